@@ -46,7 +46,8 @@ void measureBand() {
             }
             // At most 39 rows x 23 columns x 255 per zone, and 25 zones of
             // that, so the signed 32-bit sums cannot overflow.
-            const int difference = std::abs(backgroundPixel[kRed] - grey[j * kBytesPerPixel + kRed]);
+            const int difference =
+                std::abs(backgroundPixel[kRed] - grey[j * kBytesPerPixel + kRed]);
             if (difference > kNoiseFloor) {
                 zoneSums[zone] += difference;
                 totalVariation += difference;

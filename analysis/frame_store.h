@@ -59,7 +59,8 @@ struct BitmapInfo {
 
 static_assert(sizeof(BitmapInfoHeader) == 40, "header is 40 bytes");
 static_assert(sizeof(BitmapInfo) == 44, "record is 44 bytes");
-static_assert(offsetof(BitmapInfoHeader, biWidth) == 4 && offsetof(BitmapInfoHeader, biHeight) == 8 &&
+static_assert(offsetof(BitmapInfoHeader, biWidth) == 4 &&
+                  offsetof(BitmapInfoHeader, biHeight) == 8 &&
                   offsetof(BitmapInfoHeader, biPlanes) == 12 &&
                   offsetof(BitmapInfoHeader, biBitCount) == 14 &&
                   offsetof(BitmapInfoHeader, biCompression) == 16 &&

@@ -13,7 +13,9 @@ char fileName[kNameCapacity];
 
 namespace {
 
-bool fits(int written) { return written >= 0 && written < kNameCapacity; }
+bool fits(int written) {
+    return written >= 0 && written < kNameCapacity;
+}
 
 void composeFileName(int number) {
     if (saveFolder[0] != '\0' &&
@@ -34,7 +36,9 @@ void fillSaveFolder() {
     }
 }
 
-void requestSave() { saveRequested = 1; }
+void requestSave() {
+    saveRequested = 1;
+}
 
 void evaluateTrigger(int totalVariation, int threshold) {
     if (saveCooldown > 0) {

@@ -23,7 +23,9 @@ Registry& registry() {
     return instance;
 }
 
-std::uintptr_t keyOf(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+std::uintptr_t keyOf(HWND window) {
+    return reinterpret_cast<std::uintptr_t>(window);
+}
 
 const Entry* liveEntry(HWND window) {
     const auto found = registry().entries.find(keyOf(window));
@@ -43,7 +45,9 @@ HWND registerWindow(QWidget* widget, WindowProcedure procedure) {
     return handle;
 }
 
-void unregisterWindow(HWND window) { registry().entries.erase(keyOf(window)); }
+void unregisterWindow(HWND window) {
+    registry().entries.erase(keyOf(window));
+}
 
 QWidget* widgetOf(HWND window) {
     const Entry* entry = liveEntry(window);
