@@ -1,0 +1,24 @@
+#pragma once
+
+// The camera as the program uses it: a capture window in the top-left corner
+// of the main window's client area, and the screen behind it read back into
+// rawImage.
+
+#include "platform/win_types.h"
+
+struct CameraConnection {
+    HWND capture;
+    bool connected;
+};
+
+// Creates the 600 x 480 capture window in the main window and connects the
+// first camera to it. On failure the window stays in place.
+CameraConnection openCamera(HWND mainWindow);
+// The capture window takes the camera's newest frame and shows it.
+void grabFrame(HWND capture);
+// The capture window writes the frame it shows as a bitmap file.
+void saveFrame(HWND capture, const char* fileName);
+// Copies the 600 x 480 pixels at the top-left of the main window's client area,
+// as the screen shows them, into rawImage; a failed read-back leaves rawImage
+// as it was.
+void readBack(HWND mainWindow);

@@ -1,0 +1,128 @@
+#include "platform/bmp_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint16_t kBitsPerPixel = 24;
+constexpr std::uint32_t kUncompressed = 0;
+// 72 dots per inch, what viewers assume for a picture without a resolution.
+constexpr std::int32_t kPixelsPerMetre = 2835;
+
+// Rows of a BMP file start on 4-byte boundaries.
+std::size_t fileRowBytes(int width) {
+    return (static_cast<std::size_t>(width) * 3 + 3) & ~3u;
+}
+
+class LittleEndianWriter {
+  public:
+    explicit LittleEndianWriter(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void put16(std::uint16_t value) { putBytes(value, 2); }
+    void put32(std::uint32_t value) { putBytes(value, 4); }
+
+  private:
+    void putBytes(std::uint32_t value, int count) {
+        for (int byte = 0; byte < count; ++byte) {
+            bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
+        }
+    }
+    std::vector<std::uint8_t>& bytes_;
+};
+
+std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int height,
+                                   std::ptrdiff_t rowBytes) {
+    const std::size_t rowSize = fileRowBytes(width);
+    const auto pixelBytes = static_cast<std::uint32_t>(rowSize * static_cast<std::size_t>(height));
+    const std::uint32_t headerBytes = kFileHeaderBytes + kInfoHeaderBytes;
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(headerBytes + pixelBytes);
+    LittleEndianWriter header(bytes);
+    header.put16('B' | 'M' << 8);
+    header.put32(headerBytes + pixelBytes);
+    header.put32(0);  // two reserved words
+    header.put32(headerBytes);
+
+    header.put32(kInfoHeaderBytes);
+    header.put32(static_cast<std::uint32_t>(width));
+    header.put32(static_cast<std::uint32_t>(height));  // positive: bottom-up
+    header.put16(1);                                   // planes
+    header.put16(kBitsPerPixel);
+    header.put32(kUncompressed);
+    header.put32(pixelBytes);
+    header.put32(kPixelsPerMetre);
+    header.put32(kPixelsPerMetre);
+    header.put32(0);  // colours used: none, no colour table
+    header.put32(0);  // colours important: all
+
+    for (int row = height - 1; row >= 0; --row) {
+        const std::uint8_t* pixel = topRow + row * rowBytes;
+        for (int column = 0; column < width; ++column, pixel += 4) {
+            bytes.insert(bytes.end(), pixel, pixel + 3);
+        }
+        bytes.resize(bytes.size() + rowSize - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return bytes;
+}
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+std::error_code writeAll(int file, const std::vector<std::uint8_t>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (result < 0 && errno != EINTR) {
+            return lastError();
+        }
+        written += result < 0 ? 0 : static_cast<std::size_t>(result);
+    }
+    return {};
+}
+
+// Beside the file, so that the rename stays within one file system, and
+// unique to this process and this save.
+std::string temporaryNameFor(const char* fileName) {
+    static unsigned saves = 0;
+    return std::string(fileName) + ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(++saves);
+}
+
+}  // namespace
+
+std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
+                             int height, std::ptrdiff_t rowBytes) {
+    if (width <= 0 || height <= 0) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    const std::vector<std::uint8_t> bytes = bmpBytes(topRow, width, height, rowBytes);
+    const std::string temporary = temporaryNameFor(fileName);
+
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0) {
+        return lastError();
+    }
+    std::error_code error = writeAll(file, bytes);
+    if (::close(file) != 0 && !error) {
+        error = lastError();
+    }
+    if (!error && std::rename(temporary.c_str(), fileName) != 0) {
+        error = lastError();
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
+}  // namespace platform

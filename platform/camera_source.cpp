@@ -1,0 +1,92 @@
+#include "platform/camera_source.h"
+
+#include <gst/gst.h>
+
+#include "platform/camera_seam.h"
+
+namespace platform {
+namespace {
+
+enum class Cameras { kSystem, kTestSource, kNone };
+
+struct CameraChoice {
+    Cameras cameras = Cameras::kSystem;
+    std::string testSource;
+};
+
+CameraChoice& cameraChoice() {
+    static CameraChoice choice;
+    return choice;
+}
+
+// Both kinds of picture cameras send: raw video and, at larger sizes on many
+// webcams, only JPEG.
+constexpr const char* kCameraCaps = "video/x-raw; image/jpeg";
+
+GstElement* sourceOfDevice(int index) {
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    GstCaps* caps = gst_caps_from_string(kCameraCaps);
+    gst_device_monitor_add_filter(monitor, "Video/Source", caps);
+    gst_caps_unref(caps);
+
+    // Without start() this is one probe of the devices present now.
+    GList* devices = gst_device_monitor_get_devices(monitor);
+    auto* device = static_cast<GstDevice*>(g_list_nth_data(devices, static_cast<guint>(index)));
+    GstElement* source = device == nullptr ? nullptr : gst_device_create_element(device, nullptr);
+
+    g_list_free_full(devices, gst_object_unref);
+    gst_object_unref(monitor);
+    return source;
+}
+
+GstElement* sourceOfDescription(const std::string& description) {
+    // Caps at the end of a description, as in "videotestsrc ! video/x-raw,width=320",
+    // belong to a link, so the description is closed with an element that
+    // passes everything on.
+    const std::string closed = description + " ! identity";
+    GError* error = nullptr;
+    GstElement* source = gst_parse_bin_from_description(closed.c_str(), TRUE, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+        if (source != nullptr) {
+            gst_object_unref(gst_object_ref_sink(source));
+        }
+        return nullptr;
+    }
+    return source;
+}
+
+}  // namespace
+
+GstElement* makeCameraSource(int driver) {
+    if (driver < 0) {
+        return nullptr;
+    }
+    const CameraChoice& choice = cameraChoice();
+    switch (choice.cameras) {
+        case Cameras::kSystem:
+            return sourceOfDevice(driver);
+        case Cameras::kTestSource:
+            return driver == 0 ? sourceOfDescription(choice.testSource) : nullptr;
+        case Cameras::kNone:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+namespace testing {
+
+void useCameraSource(const std::string& sourceDescription) {
+    cameraChoice() = CameraChoice{Cameras::kTestSource, sourceDescription};
+}
+
+void useNoCamera() {
+    cameraChoice() = CameraChoice{Cameras::kNone, {}};
+}
+
+void useSystemCameras() {
+    cameraChoice() = CameraChoice{};
+}
+
+}  // namespace testing
+}  // namespace platform

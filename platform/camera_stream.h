@@ -1,0 +1,45 @@
+#pragma once
+
+// Inside the platform layer only: one camera as a GStreamer pipeline that
+// decodes what the camera sends, converts it to 32-bit pixels and keeps only
+// the newest frame, in the camera's own size.
+
+#include <QImage>
+#include <chrono>
+
+typedef struct _GstElement GstElement;
+
+namespace platform {
+
+// How long a camera may take to deliver its first frame.
+constexpr std::chrono::milliseconds kFirstFrameTimeout{5000};
+
+class CameraStream {
+  public:
+    CameraStream() = default;
+    CameraStream(const CameraStream&) = delete;
+    CameraStream& operator=(const CameraStream&) = delete;
+    ~CameraStream();
+
+    // (Re)starts the stream on camera `driver`; true once its first frame has
+    // arrived. May be called again after the camera failed.
+    bool connect(int driver);
+    // Waits at most `wait` for a frame newer than the last one taken and
+    // returns the newest frame taken so far: a null image before the first,
+    // the last one after the camera has failed.
+    QImage takeNewestFrame(std::chrono::milliseconds wait);
+    bool isRunning() const { return pipeline_ != nullptr; }
+
+  private:
+    bool startPipeline(GstElement* source);
+    bool waitForFirstFrame();
+    bool takeFrame(std::chrono::milliseconds wait);
+    bool cameraFailed();
+    void stop();
+
+    GstElement* pipeline_ = nullptr;
+    GstElement* sink_ = nullptr;
+    QImage newestFrame_;
+};
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/capture_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <chrono>
+#include <string>
+
+#include "platform/camera_seam.h"
+#include "platform/camera_stream.h"
+#include "platform/vfw.h"
+#include "platform/window_registry.h"
+
+namespace {
+
+using std::chrono::steady_clock;
+
+const std::string kFullFrame = "video/x-raw,width=600,height=480";
+
+class CaptureWindowTest : public ::testing::Test {
+  protected:
+    void TearDown() override { platform::testing::useSystemCameras(); }
+
+    HWND createCaptureWindow() {
+        return capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 0, 0, 600, 480,
+                                       parentHandle, 1);
+    }
+    static bool connect(HWND capture) {
+        return platform::sendToWindow(capture, WM_CAP_DRIVER_CONNECT, 0, 0) != 0;
+    }
+    static bool grab(HWND capture) {
+        return platform::sendToWindow(capture, WM_CAP_GRAB_FRAME, 0, 0) != 0;
+    }
+    static QImage shownBy(HWND capture) {
+        return platform::widgetOf(capture)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QWidget parent;
+    HWND parentHandle = platform::registerWindow(&parent, {});
+};
+
+TEST_F(CaptureWindowTest, IsAChildWindowAtTheGivenPlace) {
+    const HWND capture =
+        capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, parentHandle, 1);
+
+    QWidget* window = platform::widgetOf(capture);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &parent);
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_TRUE(window->isVisibleTo(&parent));
+    EXPECT_EQ(window->windowTitle(), "handle");
+}
+
+TEST_F(CaptureWindowTest, NeedsAParentWindow) {
+    EXPECT_EQ(capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 0, 0, 600, 480, nullptr, 1),
+              nullptr);
+}
+
+struct ConnectCase {
+    const char* name;
+    // Empty: no camera at all.
+    std::string source;
+    bool connects;
+};
+
+class ConnectTest : public CaptureWindowTest, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(ConnectTest, SucceedsOnlyOnceAFrameArrives) {
+    if (GetParam().source.empty()) {
+        platform::testing::useNoCamera();
+    } else {
+        platform::testing::useCameraSource(GetParam().source);
+    }
+    EXPECT_EQ(connect(createCaptureWindow()), GetParam().connects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ConnectTest,
+    ::testing::Values(ConnectCase{"TestPattern", "videotestsrc", true},
+                      ConnectCase{"LiveJpegCamera",
+                                  "videotestsrc is-live=true ! video/x-raw,width=640,height=480 "
+                                  "! jpegenc",
+                                  true},
+                      ConnectCase{"NoCamera", "", false},
+                      ConnectCase{"UnknownElement", "nosuchcamerasrc", false},
+                      ConnectCase{"EndsAtOnce", "videotestsrc num-buffers=0", false},
+                      ConnectCase{"NotAPicture", "fakesrc num-buffers=5 sizetype=fixed", false},
+                      ConnectCase{"DeliversNothing", "videotestsrc is-live=true ! valve drop=true",
+                                  false}),
+    [](const ::testing::TestParamInfo<ConnectCase>& info) { return info.param.name; });
+
+// Telling no camera apart from a silent one: the answer comes without
+// waiting for a first frame.
+TEST_F(CaptureWindowTest, WithoutACameraFailsWithoutWaitingForAFrame) {
+    const HWND capture = createCaptureWindow();
+    const auto start = steady_clock::now();
+    const bool connected = connect(capture);
+    const auto elapsed = steady_clock::now() - start;
+    if (connected) {
+        GTEST_SKIP() << "this machine has a camera";
+    }
+    EXPECT_LT(elapsed, platform::kFirstFrameTimeout);
+}
+
+bool isBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(image.pixel(x, y)) | qGreen(image.pixel(x, y)) | qBlue(image.pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct FailureCase {
+    const char* name;
+    std::string source;
+};
+
+class CameraFailureTest : public CaptureWindowTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CameraFailureTest, KeepsTheLastFrameAndCanBeConnectedAgain) {
+    platform::testing::useCameraSource(GetParam().source);
+    const HWND capture = createCaptureWindow();
+    ASSERT_TRUE(connect(capture));
+
+    QImage lastFrame;
+    const auto deadline = steady_clock::now() + std::chrono::seconds(20);
+    while (grab(capture)) {
+        lastFrame = shownBy(capture);
+        ASSERT_LT(steady_clock::now(), deadline) << "the source never failed";
+    }
+    ASSERT_FALSE(lastFrame.isNull());
+    EXPECT_FALSE(isBlack(lastFrame));
+
+    for (int grabs = 0; grabs < 3; ++grabs) {
+        EXPECT_FALSE(grab(capture));
+        EXPECT_EQ(shownBy(capture), lastFrame);
+    }
+    QTemporaryDir folder;
+    const std::string file = QDir(folder.path()).filePath("xx1.jpg").toStdString();
+    EXPECT_NE(platform::sendToWindow(capture, WM_CAP_FILE_SAVEDIBA, 0,
+                                     reinterpret_cast<LPARAM>(file.c_str())),
+              0);
+    EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32),
+              lastFrame);
+
+    EXPECT_TRUE(connect(capture));
+    EXPECT_TRUE(grab(capture));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CameraFailureTest,
+    ::testing::Values(FailureCase{"RunsOut",
+                                  "videotestsrc pattern=ball num-buffers=30 ! " + kFullFrame},
+                      FailureCase{"BreaksDown", "videotestsrc pattern=ball ! " + kFullFrame +
+                                                    " ! identity error-after=30"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
