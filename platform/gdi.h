@@ -17,6 +17,13 @@ HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
 BOOL DeleteDC(HDC context);
 BOOL DeleteObject(HGDIOBJ object);
 
+inline HGDIOBJ SelectObject(HDC context, HBITMAP bitmap) {
+    return SelectObject(context, reinterpret_cast<HGDIOBJ>(bitmap));
+}
+inline BOOL DeleteObject(HBITMAP bitmap) {
+    return DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+}
+
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rasterOperation);
 
@@ -34,6 +41,7 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
 BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int length);
 COLORREF SetTextColor(HDC context, COLORREF colour);
 
+// Draws the icon at its standard size.
 BOOL DrawIcon(HDC context, int x, int y, HICON icon);
 
 struct PAINTSTRUCT {
@@ -41,5 +49,9 @@ struct PAINTSTRUCT {
     BOOL fErase;
     RECT rcPaint;
 };
+// A context on the part of the client area that waits for its paint, in the
+// initial state: the default font, black text on an opaque white box,
+// positioned by the upper-left corner. What the window showed stays unless
+// the request asked for erasing.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

@@ -1,0 +1,47 @@
+#include "platform/device_context.h"
+#include "platform/dialog_window.h"
+#include "platform/gdi.h"
+#include "platform/last_error.h"
+#include "platform/rect_conversion.h"
+#include "platform/window_registry.h"
+
+// The paint context of a window waiting for its paint.
+
+namespace {
+
+platform::DialogWindow* dialogOf(HWND window) {
+    auto* dialog = dynamic_cast<platform::DialogWindow*>(platform::widgetOf(window));
+    if (dialog == nullptr) {
+        platform::setLastError(ERROR_INVALID_HANDLE);
+    }
+    return dialog;
+}
+
+}  // namespace
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    platform::DialogWindow* dialog = dialogOf(window);
+    if (dialog == nullptr || paint == nullptr) {
+        return nullptr;
+    }
+    bool erase = false;
+    const QRect area = dialog->validate(&erase);
+    platform::DeviceContext* context = nullptr;
+    const HDC handle = platform::addContext(context);
+    context->start(platform::DeviceContext::Kind::Paint, dialog, &dialog->clientPicture());
+    context->clipTo(area);
+    if (erase) {
+        context->painter()->fillRect(area, dialog->background());
+    }
+    *paint = PAINTSTRUCT{handle, FALSE, platform::toRect(area)};
+    return handle;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    platform::DialogWindow* dialog = dialogOf(window);
+    if (dialog == nullptr || paint == nullptr || !platform::removeContext(paint->hdc)) {
+        return FALSE;
+    }
+    dialog->showPainted(platform::toQRect(paint->rcPaint));
+    return TRUE;
+}

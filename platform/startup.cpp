@@ -1,0 +1,14 @@
+#include "platform/startup.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace platform {
+
+void prepareWindowSystem() {
+    QStyle* style = QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setPalette(style->standardPalette());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+// Inside the platform layer only: the up-down control, two arrow buttons
+// stacked. Each step reports a delta of -1 for the upper arrow and +1 for the
+// lower one, as the control does in its default range, where the upper end
+// is the smaller number. Holding an arrow repeats the step. It takes no
+// focus and keeps no position of its own: the program never reads one.
+
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+
+namespace platform {
+
+class UpDownControl : public QWidget {
+  public:
+    using StepHandler = std::function<void(int delta)>;
+
+    explicit UpDownControl(QWidget* parent);
+    void setStepHandler(StepHandler onStep) { onStep_ = std::move(onStep); }
+
+    QToolButton* upperArrow() const { return upperArrow_; }
+    QToolButton* lowerArrow() const { return lowerArrow_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QToolButton* makeArrow(Qt::ArrowType direction, int delta);
+
+    StepHandler onStep_;
+    QToolButton* upperArrow_;
+    QToolButton* lowerArrow_;
+};
+
+}  // namespace platform
