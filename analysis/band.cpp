@@ -1,8 +1,11 @@
 #include "analysis/band.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "analysis/frame_store.h"
+#include "analysis/kernel_targets.h"
 
 int bandBottom = 140;
 std::int32_t zoneSums[kZoneCount];
@@ -10,48 +13,75 @@ std::int32_t totalVariation;
 
 namespace {
 
+constexpr int kZoneColumns = kZoneWidth - 1;
+
+std::uint8_t* memoryRow(std::uint8_t* picture, int bandIndex) {
+    return picture + (kFrameHeight - bandIndex) * kRowBytes;
+}
+
 void paintRedMark(std::uint8_t* pixel) {
     pixel[kBlue] = 0;
     pixel[kGreen] = 0;
     pixel[kRed] = 255;
 }
 
+void paintLineRow(std::uint8_t* background, int width) {
+    for (int j = 1; j < width; ++j) {
+        paintRedMark(background + j * kBytesPerPixel);
+    }
+}
+
+// Adds each column's difference above the noise floor to columnSums; the
+// zones are cut out of the column sums once all rows are in. A column sums at
+// most 39 rows x 255, far inside 32 bits.
+void addRowDifferences(const std::uint8_t* background, const std::uint8_t* grey, int width,
+                       std::int32_t* columnSums) {
+    for (int j = 1; j < width; ++j) {
+        const int difference =
+            std::abs(background[j * kBytesPerPixel + kRed] - grey[j * kBytesPerPixel + kRed]);
+        columnSums[j] += difference > kNoiseFloor ? difference : 0;
+    }
+}
+
+void paintZoneLines(std::uint8_t* background, int width) {
+    for (int j = kZoneWidth; j < width; j += kZoneWidth) {
+        paintRedMark(background + j * kBytesPerPixel);
+    }
+}
+
+// Zone k holds columns 24k + 1 to 24k + 23. At most 39 rows x 23 columns x
+// 255 per zone, and 25 zones of that, so the signed 32-bit sums cannot
+// overflow.
+void sumZones(const std::int32_t* columnSums, int width) {
+    for (int zone = 0; zone < kZoneCount; ++zone) {
+        const int first = zone * kZoneWidth + 1;
+        const int end = std::min(first + kZoneColumns, width);
+        std::int32_t sum = 0;
+        for (int j = first; j < end; ++j) {
+            sum += columnSums[j];
+        }
+        zoneSums[zone] = sum;
+        totalVariation += sum;
+    }
+}
+
 }  // namespace
 
-void measureBand() {
-    for (std::int32_t& sum : zoneSums) {
-        sum = 0;
-    }
+BRELK_FRAME_KERNEL void measureBand() {
+    std::memset(zoneSums, 0, sizeof zoneSums);
     totalVariation = 0;
     if (bandBottom < kBandTop) {
         return;
     }
-    const int width = displayInfo.bmiHeader.biWidth;
-    for (int i = kBandTop; i <= bandBottom; ++i) {
-        const int memoryRow = kFrameHeight - i;
-        std::uint8_t* background = backgroundImage + memoryRow * kRowBytes;
-        const std::uint8_t* grey = greyImage + memoryRow * kRowBytes;
-        const bool lineRow = i == kBandTop || i == bandBottom;
-        int zone = 0;
-        for (int j = 1; j < width; ++j) {
-            std::uint8_t* backgroundPixel = background + j * kBytesPerPixel;
-            if (lineRow) {
-                paintRedMark(backgroundPixel);
-                continue;
-            }
-            if (j % kZoneWidth == 0) {
-                ++zone;
-                paintRedMark(backgroundPixel);
-                continue;
-            }
-            // At most 39 rows x 23 columns x 255 per zone, and 25 zones of
-            // that, so the signed 32-bit sums cannot overflow.
-            const int difference =
-                std::abs(backgroundPixel[kRed] - grey[j * kBytesPerPixel + kRed]);
-            if (difference > kNoiseFloor) {
-                zoneSums[zone] += difference;
-                totalVariation += difference;
-            }
-        }
+    // The pictures are no wider than the frame, whatever the record says.
+    const int width = std::min<int>(displayInfo.bmiHeader.biWidth, kFrameWidth);
+    std::int32_t columnSums[kFrameWidth] = {};
+    for (int i = kBandTop + 1; i < bandBottom; ++i) {
+        std::uint8_t* background = memoryRow(backgroundImage, i);
+        addRowDifferences(background, memoryRow(greyImage, i), width, columnSums);
+        paintZoneLines(background, width);
     }
+    paintLineRow(memoryRow(backgroundImage, kBandTop), width);
+    paintLineRow(memoryRow(backgroundImage, bandBottom), width);
+    sumZones(columnSums, width);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+// Unsigned 32-bit division n / d, exact for every n, by a divisor d that stays
+// the same for a whole frame: the divide instruction is replaced by a shift or
+// by a multiplication with a precomputed reciprocal.
+
+constexpr bool isPowerOfTwo(std::uint32_t d) {
+    return d != 0 && (d & (d - 1)) == 0;
+}
+
+// floor(log2 d) for d >= 1.
+constexpr std::uint32_t floorLog2(std::uint32_t d) {
+    std::uint32_t log = 0;
+    while (d >>= 1) {
+        ++log;
+    }
+    return log;
+}
+
+// d = 2^shift.
+struct ShiftDivision {
+    std::uint32_t shift;
+
+    std::uint32_t operator()(std::uint32_t n) const { return n >> shift; }
+};
+
+constexpr ShiftDivision shiftDivisionBy(std::uint32_t powerOfTwo) {
+    return {floorLog2(powerOfTwo)};
+}
+
+// Any d >= 3 that is not a power of two, after Granlund and Montgomery,
+// "Division by invariant integers using multiplication" (1994), figure 4.1.
+// With l = ceil(log2 d), the reciprocal 2^(32+l) / d rounded up is a 33-bit
+// number 2^32 + m. Rounding up adds less than 2^l / d to it, and times
+// n < 2^32 that is less than 1/d after the division by 2^(32+l): too little
+// to lift n / d past the next integer, so
+// floor(n * (2^32 + m) / 2^(32+l)) = floor(n / d) for every n.
+// n * (2^32 + m) / 2^32 = n + t with t the high word of m * n, so the
+// quotient is (n + t) >> l; it is taken as (t + ((n - t) >> 1)) >> (l - 1),
+// which is the same and cannot overflow, since t <= n.
+struct ReciprocalDivision {
+    std::uint32_t multiplier;  // m
+    std::uint32_t shift;       // l - 1
+
+    std::uint32_t operator()(std::uint32_t n) const {
+        const auto t =
+            static_cast<std::uint32_t>((static_cast<std::uint64_t>(n) * multiplier) >> 32);
+        return (t + ((n - t) >> 1)) >> shift;
+    }
+};
+
+// m = floor(2^32 * (2^l - d) / d) + 1, which lies below 2^32 because
+// 2^l - d < d. The divide here runs once per frame, not once per pixel.
+constexpr ReciprocalDivision reciprocalDivisionBy(std::uint32_t d) {
+    const std::uint32_t l = floorLog2(d) + 1;
+    const std::uint64_t gap = (std::uint64_t{1} << l) - d;
+    return {static_cast<std::uint32_t>((gap << 32) / d + 1), l - 1};
+}
