@@ -1,0 +1,145 @@
+// The analysis kernels on a realistic frame, each beside its memory floor:
+// the bytes it has to move, moved without computing. The run ends with a
+// summary of the median times and their ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <iostream>
+
+#include "analysis/background.h"
+#include "analysis/band.h"
+#include "analysis/frame_store.h"
+#include "bench/floor_report.h"
+#include "bench/memory_floor.h"
+#include "bench/scene.h"
+
+namespace {
+
+// Pixels the band measurement visits: its rows, all columns but the first.
+std::int64_t bandPixels() {
+    return std::int64_t{bandBottom - kBandTop + 1} * (kFrameWidth - 1);
+}
+
+// A zero the compiler cannot fold away, for the floor loops.
+std::uint32_t opaqueZero() {
+    std::uint32_t zero = 0;
+    benchmark::DoNotOptimize(zero);
+    return zero;
+}
+
+void analyseFrame() {
+    toGrey();
+    updateBackground();
+    measureBand();
+    benchmark::DoNotOptimize(totalVariation);
+}
+
+void moveFrameBytes(std::uint32_t zero) {
+    moveGreyBytes(zero);
+    moveBackgroundBytes(zero);
+    benchmark::DoNotOptimize(moveBandBytes(zero));
+}
+
+void BM_ToGrey(benchmark::State& state) {
+    for (auto _ : state) {
+        toGrey();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_ToGreyFloor(benchmark::State& state) {
+    const std::uint32_t zero = opaqueZero();
+    for (auto _ : state) {
+        moveGreyBytes(zero);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_UpdateBackground(benchmark::State& state) {
+    filterDivisor = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state) {
+        updateBackground();
+        benchmark::ClobberMemory();
+    }
+    filterDivisor = 4;
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_UpdateBackgroundFloor(benchmark::State& state) {
+    const std::uint32_t zero = opaqueZero();
+    for (auto _ : state) {
+        moveBackgroundBytes(zero);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_MeasureBand(benchmark::State& state) {
+    for (auto _ : state) {
+        measureBand();
+        benchmark::DoNotOptimize(totalVariation);
+    }
+    state.SetItemsProcessed(state.iterations() * bandPixels());
+}
+
+void BM_MeasureBandFloor(benchmark::State& state) {
+    const std::uint32_t zero = opaqueZero();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(moveBandBytes(zero));
+    }
+    state.SetItemsProcessed(state.iterations() * bandPixels());
+}
+
+void BM_AnalyseFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        analyseFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_AnalyseFrameFloor(benchmark::State& state) {
+    const std::uint32_t zero = opaqueZero();
+    for (auto _ : state) {
+        moveFrameBytes(zero);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+BENCHMARK(BM_ToGrey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToGreyFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateBackground)->ArgName("divisor")->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateBackgroundFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureBandFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyseFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyseFrameFloor)->Unit(benchmark::kMicrosecond);
+
+const std::vector<Comparison> kComparisons = {
+    {"toGrey / floor", "BM_ToGrey", "BM_ToGreyFloor"},
+    {"updateBackground divisor 4 / floor", "BM_UpdateBackground/divisor:4",
+     "BM_UpdateBackgroundFloor"},
+    {"updateBackground divisor 5 / floor", "BM_UpdateBackground/divisor:5",
+     "BM_UpdateBackgroundFloor"},
+    {"measureBand / floor", "BM_MeasureBand", "BM_MeasureBandFloor"},
+    {"whole frame / floor", "BM_AnalyseFrame", "BM_AnalyseFrameFloor"},
+    {"divisor 5 / divisor 4", "BM_UpdateBackground/divisor:5", "BM_UpdateBackground/divisor:4"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    prepareMovingBlockScene();
+    FloorReport report(benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printComparisons(std::cout, kComparisons);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and runs each benchmark program with
+# repetitions; each ends with a summary of median times and their ratios.
+# scripts/bench.sh [GOOGLE BENCHMARK OPTIONS...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+
+for program in analysis_bench tick_bench; do
+    binary="$root/build-release/bench/$program"
+    if [ -x "$binary" ]; then
+        "$binary" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
+    fi
+done
