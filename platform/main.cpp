@@ -1,17 +1,7 @@
-// The program's entry point: the window system, then the application
-// object's InitInstance, after which the process ends.
+// The program's entry point.
 
-#include <QApplication>
-
-#include "platform/app.h"
-#include "platform/startup.h"
+#include "platform/program_entry.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    platform::prepareWindowSystem();
-    CWinApp* program = AfxGetApp();
-    if (program != nullptr) {
-        program->InitInstance();
-    }
-    return 0;
+    return platform::runProgram(argc, argv);
 }

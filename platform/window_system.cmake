@@ -33,10 +33,11 @@ add_library(platform STATIC
   message_box.cpp
   startup.cpp
   testing.cpp
+  program_entry.cpp
 )
 target_link_libraries(platform PUBLIC analysis Qt6::Widgets)
 
 # The entry point, kept apart so that tests can link the platform and make
 # their own Qt application.
-add_library(platform_main STATIC main.cpp)
+add_library(platform_main OBJECT main.cpp)
 target_link_libraries(platform_main PUBLIC platform)
