@@ -11,9 +11,9 @@
 namespace platform {
 namespace {
 
-// QImage::Format_RGB32 holds a pixel as the word 0xffRRGGBB, so in memory its
-// bytes are blue, green, red, unused on little-endian machines. Frames in the
-// matching GStreamer format are taken over without converting them.
+// Qt's 32-bit formats hold a pixel as the word 0xAARRGGBB, so in memory its
+// bytes are blue, green, red, alpha on little-endian machines: frames in the
+// matching GStreamer format need no reordering.
 constexpr const char* kFrameFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRx" : "xRGB";
 
 // While waiting for the first frame the bus is looked at this often, so that
@@ -52,11 +52,14 @@ QImage imageOf(GstSample* sample) {
     if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
         return {};
     }
+    // The fourth byte of a BGRx pixel may hold anything, while Format_RGB32
+    // promises 0xff there and some of Qt's conversions pass that byte on.
+    // Converting from Format_ARGB32 sets it to 0xff and leaves the colours
+    // alone; being a copy, it also lets the buffer go back to the pipeline.
     const QImage mapped(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                         GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
-    // A copy, so that the buffer goes back to the pipeline at once.
-    QImage image = mapped.copy();
+                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_ARGB32);
+    QImage image = mapped.convertToFormat(QImage::Format_RGB32);
     gst_video_frame_unmap(&frame);
     return image;
 }
