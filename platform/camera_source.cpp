@@ -19,8 +19,8 @@ CameraChoice& cameraChoice() {
     return choice;
 }
 
-// Both kinds of picture cameras send: raw video and, at larger sizes on many
-// webcams, only JPEG.
+// Cameras send raw video or, at larger sizes on many webcams, only JPEG; a
+// device that offers either is a camera.
 constexpr const char* kCameraCaps = "video/x-raw; image/jpeg";
 
 GstElement* sourceOfDevice(int index) {
