@@ -5,14 +5,16 @@
 namespace platform {
 namespace {
 
+// Never destroyed: static objects of the program release their bitmaps at
+// exit, after the tables would otherwise have gone.
 HandleTable<DeviceContext>& contexts() {
-    static HandleTable<DeviceContext> table;
-    return table;
+    static auto* table = new HandleTable<DeviceContext>;
+    return *table;
 }
 
 HandleTable<Bitmap>& bitmaps() {
-    static HandleTable<Bitmap> table;
-    return table;
+    static auto* table = new HandleTable<Bitmap>;
+    return *table;
 }
 
 std::uintptr_t numberOf(const void* handle) {

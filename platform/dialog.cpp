@@ -95,7 +95,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* owner) {
     const DialogTemplate* dialogTemplate = findDialogTemplate(static_cast<int>(templateId));
-    if (dialogTemplate == nullptr) {
+    // One object stands for one window at a time.
+    if (dialogTemplate == nullptr || IsWindow(m_hWnd)) {
         return FALSE;
     }
     QWidget* ownerWidget = owner != nullptr ? platform::widgetOf(owner->m_hWnd) : nullptr;

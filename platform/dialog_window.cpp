@@ -94,9 +94,10 @@ void DialogWindow::deliverPendingPaint() {
         return;
     }
     validatedDuringPaint_ = false;
+    const QPointer<DialogWindow> stillHere(this);
     sendToWindow(handle_, WM_PAINT, 0, 0);
     // A handler that did not paint must not be asked again and again.
-    if (!validatedDuringPaint_) {
+    if (stillHere && !validatedDuringPaint_) {
         waitingForPaint_ = QRegion();
         eraseRequested_ = false;
     }

@@ -41,11 +41,12 @@ HDC GetDC(HWND window) {
 
 int ReleaseDC(HWND window, HDC handle) {
     platform::DeviceContext* context = contextOrError(handle);
-    if (context == nullptr || context->kind() != platform::DeviceContext::Kind::Window) {
+    if (context == nullptr || context->kind() != platform::DeviceContext::Kind::Window ||
+        context->window() != platform::widgetOf(window)) {
         return 0;
     }
     // What was drawn on the client picture goes to the screen.
-    auto* dialog = dynamic_cast<platform::DialogWindow*>(platform::widgetOf(window));
+    auto* dialog = dynamic_cast<platform::DialogWindow*>(context->window());
     if (dialog != nullptr && context->isPainting()) {
         dialog->showPainted(dialog->rect());
     }

@@ -12,21 +12,25 @@
 
 namespace {
 
+// DejaVu Sans Mono at this size has 8-pixel characters on 15-pixel lines.
+constexpr int kFontPixels = 13;
+
 struct DefaultFont {
     QFont font;
     QFontMetrics metrics;
 };
 
+// Never destroyed, since a font must not outlive the window system.
 const DefaultFont& defaultFont() {
-    static const DefaultFont instance = [] {
+    static const auto* instance = new DefaultFont([] {
         QFont font(QStringLiteral("DejaVu Sans Mono"));
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
-        font.setPixelSize(13);
+        font.setPixelSize(kFontPixels);
         font.setStyleStrategy(QFont::NoAntialias);
         return DefaultFont{font, QFontMetrics(font)};
-    }();
-    return instance;
+    }());
+    return *instance;
 }
 
 QColor colourOf(COLORREF colour) {

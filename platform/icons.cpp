@@ -24,9 +24,11 @@ struct Icon {
     QIcon icon;
 };
 
+// Never destroyed, like the other objects behind handles: icons must not
+// outlive the window system they were made with.
 HandleTable<Icon>& icons() {
-    static HandleTable<Icon> table;
-    return table;
+    static auto* table = new HandleTable<Icon>;
+    return *table;
 }
 
 // One handle per resource, however often it is loaded.

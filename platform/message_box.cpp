@@ -69,7 +69,7 @@ HWND lastActivePopup(HWND main) {
     return main;
 }
 
-int show(const platform::testing::ShownMessageBox& messageBox) {
+int present(const platform::testing::ShownMessageBox& messageBox) {
     if (auto* recorder = platform::testing::MessageBoxRecorder::active()) {
         recorder->record(messageBox);
         return IDOK;
@@ -92,7 +92,7 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
     if (mainWasEnabled) {
         EnableWindow(main, FALSE);
     }
-    const int result = show(
+    const int result = present(
         {text == nullptr ? "" : text, programName(), type, owner, IsWindowEnabled(main) != FALSE});
     if (mainWasEnabled) {
         EnableWindow(main, TRUE);

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "platform/window.h"
 #include "platform/window_registry.h"
 #include "test_dialog.h"
+#include "test_screen.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ Picture patterned() {
         }
     }
     return picture;
+}
+
+// The read-back tests below mean most on the scaled screen, where a window
+// has more device pixels than pixels of its own.
+TEST(ScreenTest, TheScaledScreenHasTwoDevicePixelsToAWindowPixel) {
+    EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), onScaledScreen() ? 2.0 : 1.0);
 }
 
 class ReadBackTest : public ::testing::Test {

@@ -68,7 +68,7 @@ TEST(TemplatesTest, MainWindowHoldsTheCameraPicture) {
     EXPECT_EQ(client.right, 600);
     EXPECT_EQ(client.bottom, 488);
     EXPECT_EQ(textOf(main.m_hWnd), "brelk Tesmarin");
-    EXPECT_EQ(window->geometry().top(), 49) << "30 dialog units from the screen's top";
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(600, 49)) << "from the screen's corner";
     expectFixedWindowWithCloseBoxOnly(window);
 }
 
@@ -76,12 +76,15 @@ TEST(TemplatesTest, AnalysisWindowHasItsControlsBelowThePictureInTabOrder) {
     CDialog main(IDD_BRELK_DIALOG);
     ASSERT_TRUE(main.Create(IDD_BRELK_DIALOG));
     // Far enough right that the window to its left fits on the screen.
-    platform::widgetOf(main.m_hWnd)->setGeometry(700, 40, 600, 488);
+    platform::widgetOf(main.m_hWnd)->move(700, 40);
     CDialog analysis(IDD_WIN2_DIALOG);
     ASSERT_TRUE(analysis.Create(IDD_WIN2_DIALOG, &main));
     const QWidget* window = platform::widgetOf(analysis.m_hWnd);
 
-    EXPECT_EQ(window->geometry(), QRect(700 - 630, 40 - 29, 600, 535));
+    EXPECT_EQ(window->geometry().size(), QSize(600, 535));
+    EXPECT_EQ(window->geometry().topLeft(),
+              platform::widgetOf(main.m_hWnd)->mapToGlobal(QPoint(-630, -29)))
+        << "-420, -18 dialog units from the owner's client area";
     EXPECT_EQ(textOf(analysis.m_hWnd), "RED-ADI2");
     expectFixedWindowWithCloseBoxOnly(window);
 
@@ -118,6 +121,16 @@ TEST(TemplatesTest, AnalysisWindowHasItsControlsBelowThePictureInTabOrder) {
                                            GetDlgItem(analysis.m_hWnd, IDC_THRESHOLD),
                                            GetDlgItem(analysis.m_hWnd, IDC_FILTER),
                                            GetDlgItem(analysis.m_hWnd, IDC_SAVE_BUTTON)}));
+}
+
+TEST(TemplatesTest, AnalysisWindowPartlyOffTheScreenIsMovedOntoIt) {
+    CDialog main(IDD_BRELK_DIALOG);
+    ASSERT_TRUE(main.Create(IDD_BRELK_DIALOG));
+    CDialog analysis(IDD_WIN2_DIALOG);
+    ASSERT_TRUE(analysis.Create(IDD_WIN2_DIALOG, &main));
+
+    // 630 pixels left of the main window's client area at x 600 would be -30.
+    EXPECT_EQ(platform::widgetOf(analysis.m_hWnd)->geometry().topLeft(), QPoint(0, 49 - 29));
 }
 
 TEST(TemplatesTest, IconHasA32And16PixelImageIn16Colours) {

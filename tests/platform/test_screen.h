@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether the tests run on the high-DPI screen (--scaled).
+bool onScaledScreen();
