@@ -1,0 +1,139 @@
+#include "program_run.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "platform/camera_seam.h"
+#include "platform/window.h"
+#include "resources/resource.h"
+#include "ui/brelk_app.h"
+#include "ui/brelk_dlg.h"
+#include "ui/win2_dlg.h"
+
+namespace {
+
+constexpr int kStartUpTimeoutMs = 10000;
+
+}  // namespace
+
+std::string stillScene(int grey) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "0xff%02x%02x%02x", grey, grey, grey);
+    return std::string("videotestsrc pattern=solid-color foreground-color=") + colour +
+           " ! video/x-raw,width=600,height=480,framerate=100/1";
+}
+
+std::string movingScene() {
+    // Not live: each grab finds a new frame at once.
+    return "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! "
+           "video/x-raw,width=600,height=480,framerate=25/1";
+}
+
+void ProgramRun::SetUp() {
+    ASSERT_TRUE(folder_.isValid());
+    previousFolder_ = std::filesystem::current_path().string();
+    // The program saves into the folder it was started in.
+    ASSERT_EQ(chdir(folder_.path().toLocal8Bit().constData()), 0);
+    messageBoxes_.emplace();
+    cameraSource_ = stillScene(128);
+}
+
+void ProgramRun::TearDown() {
+    messageBoxes_.reset();
+    platform::testing::useSystemCameras();
+    ASSERT_EQ(chdir(previousFolder_.c_str()), 0);
+}
+
+BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
+                              const std::function<void()>& scenario) {
+    QTimer::singleShot(0, [ready, scenario] {
+        if (platform::testing::processEventsUntil(ready, kStartUpTimeoutMs)) {
+            KillTimer(platform::testing::findDialog(IDD_BRELK_DIALOG), kTickTimer);
+            platform::testing::flushPaints();
+            scenario();
+        } else {
+            ADD_FAILURE() << "the program did not come up";
+        }
+        platform::testing::closeWindow(platform::testing::findDialog(IDD_BRELK_DIALOG));
+    });
+    return theApp.InitInstance();
+}
+
+BOOL ProgramRun::run(const std::function<void()>& scenario) {
+    platform::testing::useCameraSource(cameraSource_);
+    return startProgram([] { return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE; },
+                        scenario);
+}
+
+BOOL ProgramRun::runWithoutCamera(const std::function<void()>& scenario) {
+    platform::testing::useNoCamera();
+    return startProgram([this] { return !messageBoxes_->shown().empty(); }, scenario);
+}
+
+HWND ProgramRun::mainWindow() const {
+    return theApp.m_pMainWnd == nullptr ? nullptr : theApp.m_pMainWnd->GetSafeHwnd();
+}
+
+HWND ProgramRun::analysisWindowHandle() const {
+    return analysisWindow.GetSafeHwnd();
+}
+
+void ProgramRun::tick() {
+    SendMessageA(mainWindow(), WM_TIMER, kTickTimer, 0);
+    platform::testing::flushPaints();
+}
+
+void ProgramRun::ticks(int count) {
+    for (int i = 0; i < count; ++i) {
+        tick();
+    }
+}
+
+void ProgramRun::typeInto(int fieldId, const char* text) {
+    SetDlgItemTextA(analysisWindowHandle(), fieldId, text);
+}
+
+std::string ProgramRun::fieldText(int fieldId) const {
+    char text[256];
+    GetDlgItemTextA(analysisWindowHandle(), fieldId, text, sizeof text);
+    return text;
+}
+
+void ProgramRun::clickSaveButton() {
+    const HWND button = GetDlgItem(analysisWindowHandle(), IDC_SAVE_BUTTON);
+    SendMessageA(analysisWindowHandle(), WM_COMMAND,
+                 static_cast<WPARAM>(BN_CLICKED) << 16 | IDC_SAVE_BUTTON,
+                 reinterpret_cast<LPARAM>(button));
+}
+
+std::vector<std::string> ProgramRun::snapshotFiles() const {
+    const std::regex snapshotName(R"(xx([0-9]+)\.jpg)");
+    std::vector<std::pair<int, std::string>> numbered;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path().toStdString())) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, snapshotName)) {
+            numbered.emplace_back(std::stoi(match[1]), name);
+        }
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> names;
+    for (const auto& [number, name] : numbered) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::optional<QImage> ProgramRun::readSnapshot(const std::string& file) {
+    QImage picture(QString::fromStdString(file), "BMP");
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    return picture;
+}
