@@ -89,10 +89,14 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
     const CameraConnection camera = openCamera(mainHandle);
     ASSERT_TRUE(camera.connected);
 
-    constexpr int kTicks = 10;
+    // The ball moves with every frame, so a snapshot of an older frame than
+    // the one read back would differ from it. Ticks go on until a few of them
+    // have brought a new frame.
+    constexpr int kTicksWithANewFrame = 5;
+    constexpr int kMostTicks = 200;
     std::vector<std::uint8_t> previousTick(rawImage, rawImage + kFrameBytes);
     int ticksWithANewFrame = 0;
-    for (int tick = 1; tick <= kTicks; ++tick) {
+    for (int tick = 1; tick <= kMostTicks && ticksWithANewFrame < kTicksWithANewFrame; ++tick) {
         const std::string file = folder.filePath(QString("xx%1.jpg").arg(tick)).toStdString();
         grabFrame(camera.capture);
         saveFrame(camera.capture, file.c_str());
@@ -100,13 +104,12 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
 
         const QImage snapshot(QString::fromStdString(file), "BMP");
         ASSERT_EQ(snapshot.size(), QSize(kFrameWidth, kFrameHeight)) << "tick " << tick;
-        EXPECT_EQ(countWrongRawPixels([&](int x, int y) { return snapshot.pixel(x, y); }), 0)
+        ASSERT_EQ(countWrongRawPixels([&](int x, int y) { return snapshot.pixel(x, y); }), 0)
             << "tick " << tick;
         ticksWithANewFrame += std::memcmp(previousTick.data(), rawImage, kFrameBytes) != 0;
         previousTick.assign(rawImage, rawImage + kFrameBytes);
     }
-    // The ball moves with every frame, so a snapshot of an older frame would differ.
-    EXPECT_GE(ticksWithANewFrame, kTicks / 2);
+    EXPECT_EQ(ticksWithANewFrame, kTicksWithANewFrame);
 }
 
 TEST_F(CameraTest, DisplayInfoKeepsItsValuesThroughReadBacks) {
