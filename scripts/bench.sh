@@ -10,6 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 for program in analysis_bench tick_bench; do
     binary="$root/build-release/bench/$program"
     if [ -x "$binary" ]; then
-        "$binary" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
+        "$binary" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
+            --benchmark_enable_random_interleaving=true \
+            --benchmark_report_aggregates_only=true "$@"
     fi
 done
