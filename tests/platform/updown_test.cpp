@@ -1,0 +1,45 @@
+// The up-down control repeats its step while an arrow is held down.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "platform/testing.h"
+#include "platform/updown_control.h"
+#include "platform/window.h"
+#include "platform/window_registry.h"
+#include "test_dialog.h"
+
+namespace {
+
+void sendMouse(QToolButton* arrow, QEvent::Type type) {
+    const QPointF centre = QRectF(arrow->rect()).center();
+    QMouseEvent event(type, centre, arrow->mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(arrow, &event);
+}
+
+TEST(UpDownTest, HoldingTheLowerArrowRepeatsItsStep) {
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTestDialog));
+    auto* spin = dynamic_cast<platform::UpDownControl*>(
+        platform::widgetOf(GetDlgItem(dialog.m_hWnd, kMappedSpin)));
+    ASSERT_NE(spin, nullptr);
+
+    sendMouse(spin->lowerArrow(), QEvent::MouseButtonPress);
+    const bool repeated =
+        platform::testing::processEventsUntil([&] { return dialog.steps.size() >= 3; }, 5000);
+    sendMouse(spin->lowerArrow(), QEvent::MouseButtonRelease);
+
+    EXPECT_TRUE(repeated);
+    for (const Step& step : dialog.steps) {
+        EXPECT_EQ(step.delta, +1);
+    }
+    EXPECT_EQ(platform::testing::focusedControlId(dialog.m_hWnd), kMappedButton)
+        << "the arrows take no focus";
+}
+
+}  // namespace
