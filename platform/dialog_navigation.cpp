@@ -1,6 +1,5 @@
 #include "platform/dialog_navigation.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <vector>
 
@@ -39,10 +38,8 @@ void pressEnter(HWND dialog, QWidget* window) {
 
 void focusControl(HWND control) {
     SetFocus(control);
-    auto* field = qobject_cast<QLineEdit*>(widgetOf(control));
-    if (field != nullptr) {
-        field->selectAll();
-    }
+    // Edit fields select all of their text; other controls ignore it.
+    SendMessageA(control, EM_SETSEL, 0, -1);
 }
 
 }  // namespace platform
