@@ -7,7 +7,9 @@ namespace platform {
 
 void prepareWindowSystem() {
     QStyle* style = QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setPalette(style->standardPalette());
+    if (style != nullptr) {
+        QApplication::setPalette(style->standardPalette());
+    }
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -179,6 +179,26 @@ TEST_F(PaintingTest, HiddenWindowsGetNoPaintsUntilShownAgain) {
     EXPECT_EQ(dialog.paints, 1);
 }
 
+TEST_F(PaintingTest, TheIconStandsAtItsStandardSizeOnTheErasedBackground) {
+    const HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(128));
+    ASSERT_NE(icon, nullptr);
+    paintBlue();
+    paint([&](HDC context) {
+        SendMessageA(dialog.m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
+        DrawIcon(context, 10, 20, icon);
+    });
+
+    const auto pixels = readWindowPixels(dialog.m_hWnd);
+    const std::uint32_t background = pixels.at(0, 0);
+    EXPECT_NE(background, kBlue) << "erased";
+    const Box box = changedBox(pixels, background);
+    EXPECT_GE(box.left, 10);
+    EXPECT_GE(box.top, 20);
+    EXPECT_LT(box.right, 10 + GetSystemMetrics(SM_CXICON));
+    EXPECT_LT(box.bottom, 20 + GetSystemMetrics(SM_CYICON));
+    EXPECT_GT(box.width(), 16) << "the large image, not the small one";
+}
+
 TEST(FirstPaintTest, AShownWindowPaintsWithoutBeingAsked) {
     TestDialog dialog(kBareDialog);
     ASSERT_TRUE(dialog.Create(kBareDialog));
