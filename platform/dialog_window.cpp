@@ -103,6 +103,14 @@ void DialogWindow::deliverPendingPaint() {
     }
 }
 
+void DialogWindow::deliverAllPendingPaints() {
+    // A paint may open or close windows, so the list is copied first.
+    const std::vector<DialogWindow*> windows = liveWindows();
+    for (DialogWindow* window : windows) {
+        window->deliverPendingPaint();
+    }
+}
+
 bool DialogWindow::event(QEvent* event) {
     if (event->type() == kPaintRequest) {
         paintPosted_ = false;

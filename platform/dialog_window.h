@@ -53,6 +53,8 @@ class DialogWindow : public QWidget {
     void showPainted(const QRect& area);
     // Sends WM_PAINT if the window is shown and part of it waits for a paint.
     void deliverPendingPaint();
+    // The same for every dialog window.
+    static void deliverAllPendingPaints();
 
   protected:
     bool event(QEvent* event) override;

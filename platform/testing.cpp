@@ -113,11 +113,7 @@ void closeWindow(HWND window) {
 }
 
 void flushPaints() {
-    // A paint may open or close windows, so the list is copied first.
-    const std::vector<DialogWindow*> windows = DialogWindow::all();
-    for (DialogWindow* window : windows) {
-        window->deliverPendingPaint();
-    }
+    DialogWindow::deliverAllPendingPaints();
 }
 
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {

@@ -8,7 +8,9 @@
 namespace {
 
 // Belongs to its window and ends with it. Precise, so that a period of 40 ms
-// stays 40 ms instead of drifting by the coarse timers' 5 percent.
+// stays 40 ms instead of drifting by the coarse timers' 5 percent. Qt hands
+// out posted events before timer events, so a paint asked for in one tick
+// comes before the next tick, even one that is late.
 class WindowTimer : public QTimer {
   public:
     WindowTimer(QWidget* window, HWND handle, UINT_PTR id) : QTimer(window), id_(id) {

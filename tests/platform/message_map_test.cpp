@@ -70,6 +70,19 @@ TEST_F(MessageMapTest, TimersSendTheirIdentifiersUntilKilled) {
     EXPECT_FALSE(dialog.KillTimer(3));
 }
 
+TEST_F(MessageMapTest, APaintAskedForByATimerComesBeforeTheNextTimerMessage) {
+    platform::testing::flushPaints();
+    dialog.order.clear();
+    dialog.paintAfterTimer = true;
+    // Faster than the event loop comes round, so timer messages queue up.
+    dialog.SetTimer(5, 1, nullptr);
+    ASSERT_TRUE(
+        platform::testing::processEventsUntil([&] { return dialog.timers.size() >= 50; }, 5000));
+    dialog.KillTimer(5);
+
+    EXPECT_EQ(dialog.order.find("TT"), std::string::npos) << dialog.order;
+}
+
 TEST_F(MessageMapTest, UnmappedMessagesGetDefaultProcessing) {
     // The window's close message is not in the table: the dialog's default
     // turns it into Cancel, which hides a modeless window.

@@ -86,6 +86,7 @@ void TestDialog::DoDataExchange(CDataExchange* exchange) {
 void TestDialog::OnPaint() {
     CPaintDC context(this);
     ++paints;
+    order += 'P';
     if (paintWith) {
         paintWith(context);
     }
@@ -93,6 +94,10 @@ void TestDialog::OnPaint() {
 
 void TestDialog::OnTimer(UINT_PTR id) {
     timers.push_back(id);
+    order += 'T';
+    if (paintAfterTimer) {
+        InvalidateRect(nullptr, FALSE);
+    }
     CDialog::OnTimer(id);
 }
 

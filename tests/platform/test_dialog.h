@@ -4,6 +4,7 @@
 // message the framework dispatches, and what its handlers saw.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/data_exchange.h"
@@ -43,6 +44,10 @@ class TestDialog : public CDialog {
     int clicks = 0;
     std::vector<Step> steps;
     bool swallowEscapeAndEnter = false;
+    // Each timer message asks for a paint; `order` notes T for a timer
+    // message and P for a paint.
+    bool paintAfterTimer = false;
+    std::string order;
 
     static HICON dragIcon();
 
