@@ -71,15 +71,15 @@ void DialogWindow::invalidate(const QRect& area, bool erase) {
     if (inside.isEmpty()) {
         return;
     }
-    waitingForPaint_ += inside;
+    waitingForPaint_ |= inside;
     eraseRequested_ = eraseRequested_ || erase;
     postPaint();
 }
 
 QRect DialogWindow::validate(bool* erase) {
-    const QRect area = waitingForPaint_.boundingRect();
+    const QRect area = waitingForPaint_;
     *erase = eraseRequested_;
-    waitingForPaint_ = QRegion();
+    waitingForPaint_ = QRect();
     eraseRequested_ = false;
     validatedDuringPaint_ = true;
     return area;
@@ -98,16 +98,15 @@ void DialogWindow::deliverPendingPaint() {
     sendToWindow(handle_, WM_PAINT, 0, 0);
     // A handler that did not paint must not be asked again and again.
     if (stillHere && !validatedDuringPaint_) {
-        waitingForPaint_ = QRegion();
+        waitingForPaint_ = QRect();
         eraseRequested_ = false;
     }
 }
 
 void DialogWindow::deliverAllPendingPaints() {
-    // A paint may open or close windows, so the list is copied first.
-    const std::vector<DialogWindow*> windows = liveWindows();
-    for (DialogWindow* window : windows) {
-        window->deliverPendingPaint();
+    // By index, since a paint may open or close windows.
+    for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+        liveWindows()[i]->deliverPendingPaint();
     }
 }
 

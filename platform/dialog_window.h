@@ -9,7 +9,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QRegion>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -71,7 +71,9 @@ class DialogWindow : public QWidget {
     QPointer<QWidget> owner_;
     MessageFilter messageFilter_;
     QImage clientPicture_;
-    QRegion waitingForPaint_;
+    // The paint context paints all of the smallest rectangle around the
+    // requests, so that is all there is to keep.
+    QRect waitingForPaint_;
     bool eraseRequested_ = false;
     bool paintPosted_ = false;
     bool validatedDuringPaint_ = false;
