@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. Exits non-zero on any failure.
+# Installs what is missing, builds and runs every test: the plain build, the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# fuzzer for a short bounded time. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
 
+run_suite() {
+    local folder="$1"
+    (cd "$root/$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+}
+
+echo "== Plain build"
 "$root/scripts/build.sh" build
-(cd "$root/build" && ctest --output-on-failure --timeout 600)
+run_suite build
+
+echo "== Sanitizer build"
+# Any report ends the test process with an error, so it fails its test.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
+"$root/scripts/build.sh" build-sanitize -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
+run_suite build-sanitize
+
+echo "== Fuzzers"
+"$root/scripts/fuzz.sh" 30

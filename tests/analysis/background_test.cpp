@@ -111,7 +111,11 @@ TEST_F(BackgroundTest, SpinDivisorsSettleExactlyOnTheScene) {
         SetUp();
         filterDivisor = divisor;
         fillGrey(200);
-        for (int tick = 0; tick < 3000; ++tick) {
+        // The last steps of a large divisor add 1 each, so it takes a few
+        // hundred ticks; past a thousand it is stuck.
+        std::uint32_t previous = 0;
+        for (int tick = 0; tick < 1000 && (tick == 0 || accumulators[0] != previous); ++tick) {
+            previous = accumulators[0];
             updateBackground();
         }
         EXPECT_EQ(shownAt(12345), 200) << "divisor " << divisor;
