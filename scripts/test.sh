@@ -22,7 +22,6 @@ echo "== Sanitizer build"
 # Any report ends the test process with an error, so it fails its test.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
 "$root/scripts/build.sh" build-sanitize -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
 run_suite build-sanitize
 
