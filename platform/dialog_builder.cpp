@@ -88,6 +88,8 @@ DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* o
             return nullptr;
         }
     }
+    // No window is a Qt child of its owner, so each has the taskbar button
+    // that WS_EX_APPWINDOW asks for.
     window->setOwner(owner);
     return window;
 }
