@@ -1,11 +1,9 @@
 #include "platform/data_exchange.h"
 
-#include <cctype>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/dialog_navigation.h"
+#include "platform/integer_text.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "platform/wnd.h"
@@ -15,46 +13,6 @@ namespace {
 constexpr char kNotAnInteger[] = "Geben Sie eine ganze Zahl ein.";
 // Of a longer text only this much is read.
 constexpr int kReadCharacters = 63;
-
-bool isBlank(char character) {
-    return std::isspace(static_cast<unsigned char>(character)) != 0;
-}
-
-bool isDigit(char character) {
-    return character >= '0' && character <= '9';
-}
-
-// The first number of the text, the way formatted input of "%d" reads it;
-// false when the text does not start with one.
-bool readInteger(const char* text, int* value) {
-    while (isBlank(*text)) {
-        ++text;
-    }
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
-    }
-    if (!isDigit(*text)) {
-        return false;
-    }
-    // Stops growing one step past the 32-bit range, so it cannot overflow.
-    constexpr std::int64_t kBeyondRange = std::int64_t{std::numeric_limits<int>::max()} + 2;
-    std::int64_t magnitude = 0;
-    for (; isDigit(*text); ++text) {
-        if (magnitude < kBeyondRange) {
-            magnitude = magnitude * 10 + (*text - '0');
-        }
-    }
-    const std::int64_t number = negative ? -magnitude : magnitude;
-    if (number > std::numeric_limits<int>::max()) {
-        *value = std::numeric_limits<int>::max();
-    } else if (number < std::numeric_limits<int>::min()) {
-        *value = std::numeric_limits<int>::min();
-    } else {
-        *value = static_cast<int>(number);
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -28,6 +28,7 @@ add_library(platform STATIC
   wnd.cpp
   dialog.cpp
   data_exchange.cpp
+  integer_text.cpp
   paint_dc.cpp
   app.cpp
   message_box.cpp
