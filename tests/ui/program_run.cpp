@@ -112,6 +112,10 @@ void ProgramRun::clickSaveButton() {
                  reinterpret_cast<LPARAM>(button));
 }
 
+std::string ProgramRun::saveFolderPath() const {
+    return folder_.path().toStdString();
+}
+
 std::vector<std::string> ProgramRun::snapshotFiles() const {
     const std::regex snapshotName(R"(xx([0-9]+)\.jpg)");
     std::vector<std::pair<int, std::string>> numbered;

@@ -37,6 +37,8 @@ class ProgramRun : public ::testing::Test {
     std::string fieldText(int fieldId) const;
     void clickSaveButton();
 
+    // The working folder the program was started in.
+    std::string saveFolderPath() const;
     // Snapshot files in the working folder, in number order.
     std::vector<std::string> snapshotFiles() const;
     static std::optional<QImage> readSnapshot(const std::string& file);

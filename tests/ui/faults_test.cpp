@@ -1,0 +1,78 @@
+// Faults a long run meets: a working folder that stops taking files.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "analysis/snapshot.h"
+#include "program_run.h"
+#include "snapshot_files.h"
+
+namespace {
+
+// Ways the working folder stops taking snapshots, and how it recovers.
+struct FolderFault {
+    const char* name;
+    void (*fail)(const std::string& folder);
+    void (*recover)(const std::string& folder);
+};
+
+void PrintTo(const FolderFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+void removeFolder(const std::string& folder) {
+    std::filesystem::remove_all(folder);
+}
+void createFolder(const std::string& folder) {
+    std::filesystem::create_directory(folder);
+}
+
+// A file size limit fails writes the way a full disk does, also for root.
+rlimit previousLimit;
+void limitFileSize(const std::string&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previousLimit);
+    const rlimit small{64 * 1024, previousLimit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+void liftFileSizeLimit(const std::string&) {
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+}
+
+class FolderFaults : public ProgramRun, public ::testing::WithParamInterface<FolderFault> {};
+
+TEST_P(FolderFaults, SavesFailUseUpTheirNumbersAndWorkAgainAfterwards) {
+    const FolderFault fault = GetParam();
+    const std::string folder = saveFolderPath();
+    run([&] {
+        ticks(2);
+        ASSERT_EQ(imageNumber, 2);
+        ASSERT_TRUE(isCompleteBitmap(folder + "/xx1.jpg"));
+
+        fault.fail(folder);
+        requestSave();
+        ticks(3);
+        EXPECT_EQ(imageNumber, 3) << "a failed save still uses up its number";
+        EXPECT_FALSE(std::filesystem::exists(folder + "/xx2.jpg"));
+        fault.recover(folder);
+        if (std::filesystem::exists(folder)) {
+            EXPECT_EQ(leftoverTemporaryFiles(folder), 0);
+        }
+
+        requestSave();
+        ticks(3);
+        EXPECT_EQ(imageNumber, 4);
+        EXPECT_TRUE(isCompleteBitmap(folder + "/xx3.jpg"));
+        EXPECT_EQ(leftoverTemporaryFiles(folder), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FolderFaults,
+    ::testing::Values(FolderFault{"FolderRemoved", removeFolder, createFolder},
+                      FolderFault{"DiskFull", limitFileSize, liftFileSizeLimit}),
+    [](const ::testing::TestParamInfo<FolderFault>& info) { return info.param.name; });
+
+}  // namespace
