@@ -83,17 +83,37 @@ bool CameraStream::connect(int driver) {
         stop();
         return false;
     }
+    connectedDriver_ = driver;
     return true;
 }
 
 QImage CameraStream::takeNewestFrame(std::chrono::milliseconds wait) {
     if (isRunning() && cameraFailed()) {
         stop();
+        nextRestart_ = std::chrono::steady_clock::now() + kRestartInterval;
+    }
+    if (!isRunning()) {
+        restartIfDue();
     }
     if (isRunning()) {
         takeFrame(wait);
     }
     return newestFrame_;
+}
+
+// A camera that was unplugged and plugged back in is found again. The restart
+// does not wait for a frame, so the user interface never stalls on a camera
+// that is still away; a pipeline that fails again is caught on a later grab.
+void CameraStream::restartIfDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (connectedDriver_ < 0 || now < nextRestart_) {
+        return;
+    }
+    nextRestart_ = now + kRestartInterval;
+    GstElement* source = makeCameraSource(connectedDriver_);
+    if (source != nullptr && !startPipeline(source)) {
+        stop();
+    }
 }
 
 bool CameraStream::startPipeline(GstElement* source) {

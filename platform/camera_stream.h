@@ -13,6 +13,8 @@ namespace platform {
 
 // How long a camera may take to deliver its first frame.
 constexpr std::chrono::milliseconds kFirstFrameTimeout{5000};
+// How often a camera that failed after connecting is looked for again.
+constexpr std::chrono::milliseconds kRestartInterval{2000};
 
 class CameraStream {
   public:
@@ -26,11 +28,13 @@ class CameraStream {
     bool connect(int driver);
     // Waits at most `wait` for a frame newer than the last one taken and
     // returns the newest frame taken so far: a null image before the first,
-    // the last one after the camera has failed.
+    // the last one while the camera is away. A camera that failed after it
+    // was connected is started again every few seconds.
     QImage takeNewestFrame(std::chrono::milliseconds wait);
     bool isRunning() const { return pipeline_ != nullptr; }
 
   private:
+    void restartIfDue();
     bool startPipeline(GstElement* source);
     bool waitForFirstFrame();
     bool takeFrame(std::chrono::milliseconds wait);
@@ -40,6 +44,9 @@ class CameraStream {
     GstElement* pipeline_ = nullptr;
     GstElement* sink_ = nullptr;
     QImage newestFrame_;
+    // The driver of the last successful connection; -1 before it.
+    int connectedDriver_ = -1;
+    std::chrono::steady_clock::time_point nextRestart_;
 };
 
 }  // namespace platform

@@ -1,11 +1,17 @@
-// Faults a long run meets: a working folder that stops taking files.
+// Faults a long run meets: a working folder that stops taking files, and a
+// camera that goes away and comes back.
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
+#include "platform/window.h"
 #include "program_run.h"
 #include "snapshot_files.h"
 
@@ -74,5 +80,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderFault{"FolderRemoved", removeFolder, createFolder},
                       FolderFault{"DiskFull", limitFileSize, liftFileSizeLimit}),
     [](const ::testing::TestParamInfo<FolderFault>& info) { return info.param.name; });
+
+class CameraFault : public ProgramRun {};
+
+TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
+    // Runs out after a second, like a camera pulled out; every restart of the
+    // source delivers again, like the camera plugged back in.
+    cameraSource_ =
+        "videotestsrc num-buffers=25 pattern=ball motion=sweep ! "
+        "video/x-raw,width=600,height=480,framerate=25/1";
+    run([&] {
+        std::vector<std::uint8_t> previous(rawImage, rawImage + kFrameBytes);
+        const auto frameChanged = [&] {
+            const bool changed = std::memcmp(previous.data(), rawImage, kFrameBytes) != 0;
+            previous.assign(rawImage, rawImage + kFrameBytes);
+            return changed;
+        };
+        const auto tickUntil = [&](auto condition, std::chrono::seconds limit) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < deadline) {
+                tick();
+                if (condition()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int unchangedTicks = 0;
+        ASSERT_TRUE(tickUntil(
+            [&] {
+                unchangedTicks = frameChanged() ? 0 : unchangedTicks + 1;
+                return unchangedTicks == 10;
+            },
+            std::chrono::seconds(5)))
+            << "the picture never froze";
+        EXPECT_TRUE(tickUntil(frameChanged, std::chrono::seconds(6)))
+            << "the camera was not taken up again";
+        EXPECT_TRUE(IsWindowVisible(mainWindow()));
+    });
+}
 
 }  // namespace
