@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application icon, brelk.ico: a grey picture under a blue sky
 # with the watched band and its zones in red and a figure walking into it,
-# as a 32 x 32 and a 16 x 16 image in 16 colours. Needs ImageMagick.
+# as a 32 x 32 and a 16 x 16 image in 16 colours, and the same two images as
+# PNG files for the desktop's application menu. Needs ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")"
 work="$(mktemp -d)"
@@ -28,3 +29,5 @@ convert -size 16x16 xc:none +antialias \
     "$work/icon16.png"
 
 convert "$work/icon32.png" "$work/icon16.png" -colors 16 brelk.ico
+convert "$work/icon32.png" -colors 16 brelk-32.png
+convert "$work/icon16.png" -colors 16 brelk-16.png

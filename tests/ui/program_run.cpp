@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "platform/camera_seam.h"
 #include "platform/window.h"
@@ -117,13 +116,14 @@ std::string ProgramRun::saveFolderPath() const {
 }
 
 std::vector<std::string> ProgramRun::snapshotFiles() const {
-    const std::regex snapshotName(R"(xx([0-9]+)\.jpg)");
     std::vector<std::pair<int, std::string>> numbered;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path().toStdString())) {
         const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, snapshotName)) {
-            numbered.emplace_back(std::stoi(match[1]), name);
+        int number = 0;
+        char end = 0;
+        if (std::sscanf(name.c_str(), "xx%d.jp%c", &number, &end) == 2 && end == 'g' &&
+            name == "xx" + std::to_string(number) + ".jpg") {
+            numbered.emplace_back(number, name);
         }
     }
     std::sort(numbered.begin(), numbered.end());
