@@ -4,10 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" build -DBUILD_TESTING=OFF -DBRELK_BENCHMARKS=OFF
-program="$root/build/ui/brelk"
-if [ ! -x "$program" ]; then
-    echo "brelk is not built yet: the windows and the camera are still missing." >&2
-    exit 1
-fi
-exec "$program"
+# The same build folder as the tests, so that neither rebuilds the other's work.
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)" --target brelk brelk-demo
+exec "$root/build/ui/brelk"

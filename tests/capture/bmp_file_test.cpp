@@ -150,6 +150,10 @@ void undoFullDisk() {
     ::setrlimit(RLIMIT_FSIZE, &normalFileSizeLimit);
 }
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FailedSaveTest : public BmpFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {

@@ -56,6 +56,10 @@ struct FrameSize {
     int height;
 };
 
+void PrintTo(const FrameSize& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
+
 class FramePlacementTest : public CameraTest, public ::testing::WithParamInterface<FrameSize> {};
 
 TEST_P(FramePlacementTest, ReadBackHoldsTheFrameUnscaledAtTheTopLeft) {

@@ -66,6 +66,10 @@ struct ConnectCase {
     bool connects;
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConnectTest : public CaptureWindowTest, public ::testing::WithParamInterface<ConnectCase> {};
 
 TEST_P(ConnectTest, SucceedsOnlyOnceAFrameArrives) {
@@ -120,6 +124,10 @@ struct FailureCase {
     const char* name;
     std::string source;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraFailureTest : public CaptureWindowTest,
                           public ::testing::WithParamInterface<FailureCase> {};
