@@ -1,5 +1,7 @@
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include "platform/device_context.h"
 #include "platform/gdi.h"
@@ -33,6 +35,34 @@ const DefaultFont& defaultFont() {
     return *instance;
 }
 
+// A text laid out once, with the width of its box. Laying a text out costs
+// far more than drawing it, and every paint draws the same zone numbers and
+// mostly the same values again.
+struct LaidOutText {
+    QStaticText text;
+    int width;
+};
+
+// The values change with the scene, so the store is emptied now and then.
+constexpr int kLaidOutTextsKept = 4096;
+
+const LaidOutText& laidOut(const QString& string) {
+    // Never destroyed, like the font it holds texts in.
+    static auto* texts = new QHash<QString, LaidOutText>;
+    const auto found = texts->constFind(string);
+    if (found != texts->constEnd()) {
+        return *found;
+    }
+    if (texts->size() >= kLaidOutTextsKept) {
+        texts->clear();
+    }
+    const DefaultFont& font = defaultFont();
+    QStaticText text(string);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font.font);
+    return *texts->insert(string, LaidOutText{text, font.metrics.horizontalAdvance(string)});
+}
+
 QColor colourOf(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
@@ -47,12 +77,15 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int length) {
         return FALSE;
     }
     const DefaultFont& font = defaultFont();
-    const QString string = QString::fromLatin1(text, length);
-    const QRect box(x, y, font.metrics.horizontalAdvance(string), font.metrics.height());
-    painter->fillRect(box, Qt::white);
-    painter->setFont(font.font);
+    const LaidOutText& laidOutText = laidOut(QString::fromLatin1(text, length));
+    painter->fillRect(QRect(x, y, laidOutText.width, font.metrics.height()), Qt::white);
+    if (painter->font() != font.font) {
+        painter->setFont(font.font);
+    }
     painter->setPen(colourOf(target->textColour));
-    painter->drawText(x, y + font.metrics.ascent(), string);
+    // Placed by its upper-left corner, which puts the baseline where drawing
+    // the string at y + ascent would.
+    painter->drawStaticText(x, y, laidOutText.text);
     return TRUE;
 }
 
