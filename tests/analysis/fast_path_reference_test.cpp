@@ -114,6 +114,8 @@ void startBothRuns() {
     std::memcpy(reference.accumulators, accumulators, sizeof accumulators);
     std::memcpy(reference.background, backgroundImage, sizeof backgroundImage);
     initBitmapInfo();
+    // The program's band; other tests of this binary move it.
+    bandBottom = 140;
 }
 
 template <typename Element, std::size_t count>
