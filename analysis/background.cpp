@@ -31,14 +31,33 @@ void storePixel(std::uint8_t* picture, int p, std::uint32_t pixel) {
     std::memcpy(picture + p * kBytesPerPixel, &pixel, sizeof pixel);
 }
 
+// The filter's two quotients for one divisor d, (256 x) / d of a grey value
+// x and a / d of an accumulator value a: both a shift when d is a power of
+// two, otherwise a small multiply for the grey value and the reciprocal for
+// the accumulator.
+struct ShiftQuotients {
+    ShiftDivision divide;
+
+    std::uint32_t ofGrey(std::uint32_t grey) const { return divide(grey << 8); }
+    std::uint32_t ofAccumulator(std::uint32_t a) const { return divide(a); }
+};
+
+struct ReciprocalQuotients {
+    GreyShareDivision divideGrey;
+    ReciprocalDivision divideAccumulator;
+
+    std::uint32_t ofGrey(std::uint32_t grey) const { return divideGrey(grey); }
+    std::uint32_t ofAccumulator(std::uint32_t a) const { return divideAccumulator(a); }
+};
+
 // 8.8 fixed point, a' = a + (256 x) / d - a / d. The two quotients are taken
 // separately so that the unsigned difference of scene and state is never
 // divided. The vectoriser turns straight loops over whole words into wide
 // code, but stores word by word into accumulators whose word 3 is left out;
 // so a block of pixels is filtered in three loops: copy words 0 and 3 out,
 // filter, and write all four words back, word 3 as it was read.
-template <typename Division>
-inline __attribute__((always_inline)) void filterBlock(int first, Division divide) {
+template <typename Quotients>
+inline __attribute__((always_inline)) void filterBlock(int first, Quotients quotients) {
     std::uint32_t* acc = accumulators + first * kAccumulatorWords;
     std::uint32_t state[kFilterBlock];
     std::uint32_t kept[kFilterBlock];
@@ -49,7 +68,8 @@ inline __attribute__((always_inline)) void filterBlock(int first, Division divid
     for (int i = 0; i < kFilterBlock; ++i) {
         const int p = first + i;
         const std::uint32_t grey = loadPixel(greyImage, p) & 0xFFu;
-        const std::uint32_t next = state[i] + divide(grey << 8) - divide(state[i]);
+        const std::uint32_t next =
+            state[i] + quotients.ofGrey(grey) - quotients.ofAccumulator(state[i]);
         state[i] = next;
         const std::uint32_t shown = (next >> 8) & 0xFFu;
         storePixel(backgroundImage, p,
@@ -63,15 +83,15 @@ inline __attribute__((always_inline)) void filterBlock(int first, Division divid
     }
 }
 
-BRELK_FRAME_KERNEL void filterByShift(ShiftDivision divide) {
+BRELK_FRAME_KERNEL void filterByShift(ShiftQuotients quotients) {
     for (int first = 0; first < kFramePixels; first += kFilterBlock) {
-        filterBlock(first, divide);
+        filterBlock(first, quotients);
     }
 }
 
-BRELK_FRAME_KERNEL void filterByReciprocal(ReciprocalDivision divide) {
+BRELK_FRAME_KERNEL void filterByReciprocal(ReciprocalQuotients quotients) {
     for (int first = 0; first < kFramePixels; first += kFilterBlock) {
-        filterBlock(first, divide);
+        filterBlock(first, quotients);
     }
 }
 
@@ -97,8 +117,8 @@ void updateBackground() {
     // A typed filter value of 0 would divide by zero; it filters like 1.
     const std::uint32_t divisor = filterDivisor == 0 ? 1 : filterDivisor;
     if (isPowerOfTwo(divisor)) {
-        filterByShift(shiftDivisionBy(divisor));
+        filterByShift({shiftDivisionBy(divisor)});
     } else {
-        filterByReciprocal(reciprocalDivisionBy(divisor));
+        filterByReciprocal({greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)});
     }
 }

@@ -58,3 +58,25 @@ constexpr ReciprocalDivision reciprocalDivisionBy(std::uint32_t d) {
     const std::uint64_t gap = (std::uint64_t{1} << l) - d;
     return {static_cast<std::uint32_t>((gap << 32) / d + 1), l - 1};
 }
+
+// (256 x) / d for a grey value x <= 255 and any d >= 1, with one small
+// multiply. Take 2^s as the smallest power of two above 255 d and
+// K = 256 * 2^s / d rounded up: K overshoots 256 * 2^s / d by less than 1, so
+// x * K / 2^s overshoots 256 x / d by less than 255 / 2^s < 1 / d, too little
+// to reach the next integer. K stays below 2^17, x * K below 2^26.
+struct GreyShareDivision {
+    std::uint32_t multiplier;  // K
+    std::uint32_t shift;       // s
+
+    std::uint32_t operator()(std::uint32_t grey) const { return (grey * multiplier) >> shift; }
+};
+
+constexpr std::uint32_t kLargestScaledGrey = 255 * 256;
+
+constexpr GreyShareDivision greyShareDivisionBy(std::uint32_t d) {
+    if (d > kLargestScaledGrey) {
+        return {0, 0};  // 256 x < d for every grey value
+    }
+    const std::uint32_t s = floorLog2(255 * d) + 1;
+    return {static_cast<std::uint32_t>(((std::uint64_t{256} << s) + d - 1) / d), s};
+}

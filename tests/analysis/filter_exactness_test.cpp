@@ -129,8 +129,8 @@ TEST_P(FilterExactness, MatchesThePlainFormulaForEveryGreyValueAndTheWholeAccumu
 }
 
 INSTANTIATE_TEST_SUITE_P(Divisors, FilterExactness,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 7u, 64u, 100u, 0x7FFFFFFFu,
-                                           0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu),
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 7u, 64u, 100u, 65280u, 65281u,
+                                           0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu),
                          [](const ::testing::TestParamInfo<std::uint32_t>& info) {
                              std::ostringstream name;
                              name << "Divisor" << info.param;
