@@ -22,4 +22,4 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_prefix=(sudo)
 fi
 "${sudo_prefix[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y "${missing[@]}"
