@@ -7,6 +7,5 @@ add_library(platform_camera STATIC
   capture_window.cpp
   camera_stream.cpp
   camera_source.cpp
-  bmp_file.cpp
 )
-target_link_libraries(platform_camera PUBLIC platform PRIVATE PkgConfig::GSTREAMER)
+target_link_libraries(platform_camera PUBLIC platform PRIVATE platform_bmp PkgConfig::GSTREAMER)

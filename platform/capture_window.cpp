@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/bmp_file.h"
+#include "platform/bmp/bmp_file.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/bmp_file.h"
+#include "platform/bmp/bmp_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

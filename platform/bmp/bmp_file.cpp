@@ -1,4 +1,4 @@
-#include "platform/bmp_file.h"
+#include "platform/bmp/bmp_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
