@@ -11,9 +11,9 @@
 #include "bench/scene.h"
 #include "bench/tick_windows.h"
 #include "capture/camera.h"
-#include "platform/startup.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/api/window.h"
+#include "platform/testing/testing.h"
+#include "platform/windows/startup.h"
 
 namespace {
 

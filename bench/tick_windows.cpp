@@ -6,10 +6,12 @@
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/dialog_template.h"
-#include "platform/paint_dc.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/api/gdi_bitmaps.h"
+#include "platform/api/gdi_text.h"
+#include "platform/api/window.h"
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/paint_dc.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

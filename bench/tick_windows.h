@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/framework/dialog.h"
 
 // The main window: its client area shows the frame a camera delivered, at
 // the top-left, as the capture window does.

@@ -4,7 +4,7 @@
 // of the main window's client area, and the screen behind it read back into
 // rawImage.
 
-#include "platform/win_types.h"
+#include "platform/api/win_types.h"
 
 struct CameraConnection {
     HWND capture;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app.h"
+#include "platform/framework/app.h"
 
 // The application: runs the main window modally for the whole run.
 class CbrelkApp : public CWinApp {

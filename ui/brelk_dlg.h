@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/framework/dialog.h"
 
 // The main window: shows the camera picture and runs the 40 ms tick that
 // grabs, saves, reads back and filters each frame.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/framework/dialog.h"
 
 // The analysis window: shows the background with the band, the zone values,
 // the variation and the next picture number, and holds the two settings.

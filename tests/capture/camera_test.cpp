@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "analysis/frame_store.h"
-#include "platform/camera_seam.h"
-#include "platform/window_registry.h"
+#include "platform/api/camera_choice.h"
+#include "platform/testing/camera_seam.h"
+#include "platform/windows/window_registry.h"
 #include "tests/capture/still_camera.h"
 
 namespace {
@@ -64,8 +65,8 @@ class FramePlacementTest : public CameraTest, public ::testing::WithParamInterfa
 
 TEST_P(FramePlacementTest, ReadBackHoldsTheFrameUnscaledAtTheTopLeft) {
     const FrameSize frame = GetParam();
-    platform::testing::useCameraSource(
-        stillCameraSource(coordinatePicture(frame.width, frame.height), folder.path()));
+    useCameraSource(
+        stillCameraSource(coordinatePicture(frame.width, frame.height), folder.path()).c_str());
     const CameraConnection camera = openCamera(mainHandle);
     ASSERT_TRUE(camera.connected);
 
@@ -88,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FramePlacementTest,
                          });
 
 TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
-    platform::testing::useCameraSource(
-        "videotestsrc pattern=ball ! video/x-raw,width=600,height=480");
+    useCameraSource("videotestsrc pattern=ball ! video/x-raw,width=600,height=480");
     const CameraConnection camera = openCamera(mainHandle);
     ASSERT_TRUE(camera.connected);
 
@@ -117,7 +117,7 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
 }
 
 TEST_F(CameraTest, DisplayInfoKeepsItsValuesThroughReadBacks) {
-    platform::testing::useCameraSource("videotestsrc");
+    useCameraSource("videotestsrc");
     const CameraConnection camera = openCamera(mainHandle);
     ASSERT_TRUE(camera.connected);
 

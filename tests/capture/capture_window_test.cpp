@@ -1,4 +1,4 @@
-#include "platform/capture_window.h"
+#include "platform/camera/capture_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include <chrono>
 #include <string>
 
-#include "platform/camera_seam.h"
-#include "platform/camera_stream.h"
-#include "platform/vfw.h"
-#include "platform/window_registry.h"
+#include "platform/api/camera_choice.h"
+#include "platform/api/vfw.h"
+#include "platform/camera/camera_stream.h"
+#include "platform/testing/camera_seam.h"
+#include "platform/windows/window_registry.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_P(ConnectTest, SucceedsOnlyOnceAFrameArrives) {
     if (GetParam().source.empty()) {
         platform::testing::useNoCamera();
     } else {
-        platform::testing::useCameraSource(GetParam().source);
+        useCameraSource(GetParam().source.c_str());
     }
     EXPECT_EQ(connect(createCaptureWindow()), GetParam().connects);
 }
@@ -133,7 +134,7 @@ class CameraFailureTest : public CaptureWindowTest,
                           public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CameraFailureTest, KeepsTheLastFrameAndCanBeConnectedAgain) {
-    platform::testing::useCameraSource(GetParam().source);
+    useCameraSource(GetParam().source.c_str());
     const HWND capture = createCaptureWindow();
     ASSERT_TRUE(connect(capture));
 

@@ -7,7 +7,7 @@
 
 #include "analysis/frame_store.h"
 #include "capture/camera.h"
-#include "platform/window_registry.h"
+#include "platform/windows/window_registry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/integer_text.h"
+#include "platform/framework/integer_text.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include <QTimer>
 
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/api/window.h"
+#include "platform/api/window_text.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/testing.h"
 #include "test_dialog.h"
 
 namespace {

@@ -2,16 +2,18 @@
 // name as caption, owned by the main window's last active window, with the
 // main window disabled while it shows.
 
-#include "platform/message_box.h"
+#include "platform/api/message_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "platform/app.h"
-#include "platform/testing.h"
-#include "platform/window.h"
-#include "platform/window_registry.h"
+#include "platform/api/window.h"
+#include "platform/framework/afx_message_box.h"
+#include "platform/framework/app.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/testing.h"
+#include "platform/windows/window_registry.h"
 #include "test_dialog.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "picture.h"
-#include "platform/gdi.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/api/gdi_text.h"
+#include "platform/api/icons.h"
+#include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "test_dialog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "platform/gdi.h"
+#include "platform/api/gdi_bitmaps.h"
 
 Picture::Picture(int pictureWidth, int pictureHeight, std::uint32_t colour)
     : width(pictureWidth),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/api/win_types.h"
 
 struct Picture {
     int width;

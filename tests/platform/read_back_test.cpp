@@ -11,10 +11,11 @@
 
 #include "analysis/frame_store.h"
 #include "picture.h"
-#include "platform/gdi.h"
-#include "platform/testing.h"
-#include "platform/window.h"
-#include "platform/window_registry.h"
+#include "platform/api/gdi_bitmaps.h"
+#include "platform/api/gdi_objects.h"
+#include "platform/api/last_error.h"
+#include "platform/testing/testing.h"
+#include "platform/windows/window_registry.h"
 #include "test_dialog.h"
 #include "test_screen.h"
 

@@ -13,11 +13,13 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/app.h"
-#include "platform/dialog.h"
-#include "platform/gdi.h"
-#include "platform/window.h"
-#include "platform/window_registry.h"
+#include "platform/api/dialog_navigation.h"
+#include "platform/api/icons.h"
+#include "platform/api/window.h"
+#include "platform/api/window_text.h"
+#include "platform/framework/app.h"
+#include "platform/framework/dialog.h"
+#include "platform/windows/window_registry.h"
 #include "resources/resource.h"
 
 namespace {

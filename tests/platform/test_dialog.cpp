@@ -1,8 +1,8 @@
 #include "test_dialog.h"
 
-#include "platform/app.h"
-#include "platform/dialog_template.h"
-#include "platform/paint_dc.h"
+#include "platform/framework/app.h"
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/paint_dc.h"
 
 namespace {
 

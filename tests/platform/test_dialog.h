@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_exchange.h"
-#include "platform/dialog.h"
+#include "platform/framework/data_exchange.h"
+#include "platform/framework/dialog.h"
 
 // Template ids and control ids of the test dialogs.
 constexpr UINT kTestDialog = 9001;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/startup.h"
+#include "platform/windows/startup.h"
 #include "test_screen.h"
 
 namespace {

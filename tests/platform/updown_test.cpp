@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "platform/testing.h"
-#include "platform/updown_control.h"
-#include "platform/window.h"
-#include "platform/window_registry.h"
+#include "platform/api/window.h"
+#include "platform/testing/testing.h"
+#include "platform/windows/updown_control.h"
+#include "platform/windows/window_registry.h"
 #include "test_dialog.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window.h"
+#include "platform/api/window.h"
 #include "test_dialog.h"
 
 namespace {

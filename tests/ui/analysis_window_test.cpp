@@ -1,7 +1,7 @@
 // The analysis window's settings, fields and keys, driven as a user does.
 
 #include "analysis/snapshot.h"
-#include "platform/window.h"
+#include "platform/api/window.h"
 #include "program_run.h"
 #include "resources/resource.h"
 #include "ui/win2_dlg.h"

@@ -11,7 +11,7 @@
 
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/window.h"
+#include "platform/api/window.h"
 #include "program_run.h"
 #include "snapshot_files.h"
 

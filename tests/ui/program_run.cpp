@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/camera_seam.h"
-#include "platform/window.h"
+#include "platform/api/camera_choice.h"
+#include "platform/api/timer.h"
+#include "platform/api/window.h"
+#include "platform/api/window_text.h"
+#include "platform/testing/camera_seam.h"
 #include "resources/resource.h"
 #include "ui/brelk_app.h"
 #include "ui/brelk_dlg.h"
@@ -65,7 +68,7 @@ BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
 }
 
 BOOL ProgramRun::run(const std::function<void()>& scenario) {
-    platform::testing::useCameraSource(cameraSource_);
+    useCameraSource(cameraSource_.c_str());
     return startProgram([] { return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE; },
                         scenario);
 }

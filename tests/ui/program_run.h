@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
-#include "platform/win_types.h"
+#include "platform/api/win_types.h"
+#include "platform/testing/message_box_recorder.h"
+#include "platform/testing/testing.h"
 
 class ProgramRun : public ::testing::Test {
   protected:

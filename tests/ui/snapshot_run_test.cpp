@@ -8,7 +8,7 @@
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/window.h"
+#include "platform/api/window.h"
 #include "program_run.h"
 #include "resources/resource.h"
 #include "ui/win2_dlg.h"

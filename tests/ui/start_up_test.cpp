@@ -4,8 +4,9 @@
 
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/api/message_box.h"
+#include "platform/api/window.h"
+#include "platform/testing/message_box_recorder.h"
 #include "program_run.h"
 #include "resources/resource.h"
 #include "ui/brelk_dlg.h"

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "platform/startup.h"
+#include "platform/windows/startup.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

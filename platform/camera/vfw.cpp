@@ -1,0 +1,41 @@
+#include "platform/api/vfw.h"
+
+#include "platform/camera/capture_window.h"
+#include "platform/windows/window_registry.h"
+
+namespace platform {
+namespace {
+
+LRESULT captureWindowProcedure(CaptureWindow* window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CAP_DRIVER_CONNECT:
+            return window->connectDriver(static_cast<int>(wParam)) ? TRUE : FALSE;
+        case WM_CAP_GRAB_FRAME:
+            return window->grabFrame() ? TRUE : FALSE;
+        case WM_CAP_FILE_SAVEDIBA: {
+            const auto* fileName = reinterpret_cast<LPCSTR>(lParam);
+            return fileName != nullptr && window->saveFrame(fileName) ? TRUE : FALSE;
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+}  // namespace platform
+
+HWND capCreateCaptureWindowA(LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                             HWND parent, int id) {
+    QWidget* parentWidget = platform::widgetOf(parent);
+    if (parentWidget == nullptr) {
+        return nullptr;
+    }
+    auto* window = new platform::CaptureWindow(parentWidget);
+    window->setWindowTitle(QString::fromLocal8Bit(windowName == nullptr ? "" : windowName));
+    window->setProperty("controlId", id);
+    window->setGeometry(x, y, width, height);
+    window->setVisible((style & WS_VISIBLE) != 0);
+    return platform::registerWindow(window, [window](UINT message, WPARAM wParam, LPARAM lParam) {
+        return platform::captureWindowProcedure(window, message, wParam, lParam);
+    });
+}

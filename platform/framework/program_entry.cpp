@@ -1,0 +1,20 @@
+#include "platform/framework/program_entry.h"
+
+#include <QApplication>
+
+#include "platform/framework/app.h"
+#include "platform/windows/startup.h"
+
+namespace platform {
+
+int runProgram(int argc, char** argv) {
+    QApplication application(argc, argv);
+    prepareWindowSystem();
+    CWinApp* program = AfxGetApp();
+    if (program != nullptr) {
+        program->InitInstance();
+    }
+    return 0;
+}
+
+}  // namespace platform

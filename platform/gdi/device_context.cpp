@@ -1,0 +1,109 @@
+#include "platform/gdi/device_context.h"
+
+#include "platform/windows/handle_table.h"
+
+namespace platform {
+namespace {
+
+// Never destroyed: static objects of the program release their bitmaps at
+// exit, after the tables would otherwise have gone.
+HandleTable<DeviceContext>& contexts() {
+    static auto* table = new HandleTable<DeviceContext>;
+    return *table;
+}
+
+HandleTable<Bitmap>& bitmaps() {
+    static auto* table = new HandleTable<Bitmap>;
+    return *table;
+}
+
+std::uintptr_t numberOf(const void* handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+}  // namespace
+
+void DeviceContext::start(Kind kind, QWidget* window, QImage* surface) {
+    kind_ = kind;
+    window_ = window;
+    surface_ = surface;
+    clipped_ = false;
+    selectedBitmap = nullptr;
+    textColour = RGB(0, 0, 0);
+}
+
+void DeviceContext::clipTo(const QRect& area) {
+    clipped_ = true;
+    clip_ = area;
+}
+
+void DeviceContext::finish() {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+}
+
+QPainter* DeviceContext::painter() {
+    // A window's client picture lives as long as the window.
+    const bool windowGone = kind_ != Kind::Memory && window_.isNull();
+    if (surface_ == nullptr || windowGone) {
+        return nullptr;
+    }
+    if (!painter_.isActive()) {
+        painter_.begin(surface_);
+        if (clipped_) {
+            painter_.setClipRect(clip_);
+        }
+    }
+    return &painter_;
+}
+
+void DeviceContext::setSurface(QImage* surface) {
+    finish();
+    surface_ = surface;
+}
+
+const QImage* DeviceContext::surface() const {
+    return surface_;
+}
+
+HDC addContext(DeviceContext*& context) {
+    return reinterpret_cast<HDC>(contexts().add(context));
+}
+
+DeviceContext* contextOf(HDC handle) {
+    return contexts().find(numberOf(handle));
+}
+
+bool removeContext(HDC handle) {
+    DeviceContext* context = contextOf(handle);
+    if (context == nullptr) {
+        return false;
+    }
+    context->finish();
+    return contexts().remove(numberOf(handle));
+}
+
+HBITMAP addBitmap(const QImage& image) {
+    Bitmap* bitmap = nullptr;
+    const std::uintptr_t handle = bitmaps().add(bitmap);
+    bitmap->image = image;
+    return reinterpret_cast<HBITMAP>(handle);
+}
+
+Bitmap* bitmapOf(HGDIOBJ handle) {
+    return bitmaps().find(numberOf(handle));
+}
+
+bool removeBitmap(HGDIOBJ handle) {
+    Bitmap* bitmap = bitmapOf(handle);
+    const bool selected = contexts().any(
+        [handle](const DeviceContext& context) { return context.selectedBitmap == handle; });
+    if (bitmap == nullptr || selected) {
+        return false;
+    }
+    bitmap->image = QImage();
+    return bitmaps().remove(numberOf(handle));
+}
+
+}  // namespace platform

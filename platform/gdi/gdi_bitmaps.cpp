@@ -1,0 +1,158 @@
+#include "platform/api/gdi_bitmaps.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/device_context.h"
+#include "platform/windows/last_error.h"
+
+// Copying pixels: between contexts, from a bitmap into memory in the
+// bottom-up layout of device-independent bitmaps, and from such memory onto
+// a context.
+
+namespace {
+
+constexpr int kBytesPerPixelOf32Bit = 4;
+
+bool isUncompressed32Bit(const BITMAPINFO* info, UINT usage) {
+    return info != nullptr && usage == DIB_RGB_COLORS && info->bmiHeader.biBitCount == 32 &&
+           info->bmiHeader.biCompression == BI_RGB && info->bmiHeader.biWidth > 0 &&
+           info->bmiHeader.biHeight != 0;
+}
+
+// The picture row (0 = top) of a scan line: scan line 0 is the bottom row
+// of a bottom-up bitmap (positive height) and the top row of a top-down one.
+// The mapping is its own inverse, so it also gives a row's scan line.
+int pictureRowOf(int scanLine, const BITMAPINFOHEADER& header) {
+    const int height = std::abs(header.biHeight);
+    return header.biHeight > 0 ? height - 1 - scanLine : scanLine;
+}
+
+// A reused buffer for the rows of a picture on their way to the screen, so
+// that drawing a picture every tick allocates nothing.
+QImage& rowBuffer(int width, int height) {
+    static QImage buffer;
+    if (buffer.width() != width || buffer.height() != height) {
+        buffer = QImage(width, height, QImage::Format_RGB32);
+    }
+    return buffer;
+}
+
+void failWith(DWORD error) {
+    platform::setLastError(error);
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rasterOperation) {
+    platform::DeviceContext* target = platform::contextOf(destination);
+    platform::DeviceContext* from = platform::contextOf(source);
+    QPainter* painter = target != nullptr ? target->painter() : nullptr;
+    if (painter == nullptr || from == nullptr) {
+        failWith(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (rasterOperation != SRCCOPY) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const QRect sourceArea(sourceX, sourceY, width, height);
+    if (from->kind() == platform::DeviceContext::Kind::Memory) {
+        painter->drawImage(QPoint(x, y), *from->surface(), sourceArea);
+        return TRUE;
+    }
+    QWidget* window = from->window();
+    if (window == nullptr) {
+        failWith(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // What the window shows, its child windows included, in the window's own
+    // pixels whatever the screen's scale. A window that paints all of itself
+    // need not have its background filled first.
+    const QWidget::RenderFlags flags = window->testAttribute(Qt::WA_OpaquePaintEvent)
+                                           ? QWidget::RenderFlags(QWidget::DrawChildren)
+                                           : QWidget::DrawWindowBackground | QWidget::DrawChildren;
+    window->render(painter, QPoint(x, y), QRegion(sourceArea), flags);
+    return TRUE;
+}
+
+int GetDIBits(HDC context, HBITMAP bitmap, UINT startLine, UINT lines, void* bits, BITMAPINFO* info,
+              UINT usage) {
+    const platform::Bitmap* from = platform::bitmapOf(bitmap);
+    if (platform::contextOf(context) == nullptr || from == nullptr) {
+        failWith(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const QImage& image = from->image;
+    if (bits == nullptr || !isUncompressed32Bit(info, usage) ||
+        info->bmiHeader.biWidth != image.width() ||
+        std::abs(info->bmiHeader.biHeight) != image.height() ||
+        startLine >= static_cast<UINT>(image.height())) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const int rowBytes = image.width() * kBytesPerPixelOf32Bit;
+    const int first = static_cast<int>(startLine);
+    const int count = std::min(static_cast<int>(lines), image.height() - first);
+    auto* destination = static_cast<std::uint8_t*>(bits);
+    for (int i = 0; i < count; ++i) {
+        const int row = pictureRowOf(first + i, info->bmiHeader);
+        std::memcpy(destination + static_cast<std::size_t>(i) * rowBytes, image.constScanLine(row),
+                    static_cast<std::size_t>(rowBytes));
+    }
+    info->bmiHeader.biSizeImage = static_cast<DWORD>(rowBytes * image.height());
+    return count;
+}
+
+int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int sourceX,
+                      int sourceY, UINT startLine, UINT lines, const void* bits,
+                      const BITMAPINFO* info, UINT usage) {
+    platform::DeviceContext* target = platform::contextOf(context);
+    QPainter* painter = target != nullptr ? target->painter() : nullptr;
+    if (painter == nullptr) {
+        failWith(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (bits == nullptr || !isUncompressed32Bit(info, usage)) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const int pictureHeight = std::abs(header.biHeight);
+    const int rowBytes = header.biWidth * kBytesPerPixelOf32Bit;
+    // The source rectangle, clipped to the picture. Its corner is counted
+    // from the picture's bottom row when the picture is stored bottom-up.
+    const int left = std::max(sourceX, 0);
+    const int drawWidth = std::min(static_cast<int>(width), header.biWidth - left);
+    const int top =
+        header.biHeight > 0 ? pictureHeight - sourceY - static_cast<int>(height) : sourceY;
+    const int firstLine = static_cast<int>(startLine);
+    const int lastLine = firstLine + static_cast<int>(lines) - 1;
+    if (drawWidth <= 0 || height == 0) {
+        return 0;
+    }
+    QImage& rows = rowBuffer(drawWidth, static_cast<int>(height));
+    const auto* source = static_cast<const std::uint8_t*>(bits);
+    int drawn = 0;
+    int firstDrawn = -1;
+    for (int i = 0; i < static_cast<int>(height); ++i) {
+        const int pictureRow = top + i;
+        const int scanLine = pictureRowOf(pictureRow, header);
+        if (pictureRow < 0 || pictureRow >= pictureHeight || scanLine < firstLine ||
+            scanLine > lastLine) {
+            continue;
+        }
+        std::memcpy(rows.scanLine(i),
+                    source + static_cast<std::size_t>(scanLine - firstLine) * rowBytes +
+                        static_cast<std::size_t>(left) * kBytesPerPixelOf32Bit,
+                    static_cast<std::size_t>(drawWidth) * kBytesPerPixelOf32Bit);
+        firstDrawn = firstDrawn < 0 ? i : firstDrawn;
+        ++drawn;
+    }
+    if (drawn > 0) {
+        painter->drawImage(QPoint(x, y + firstDrawn), rows, QRect(0, firstDrawn, drawWidth, drawn));
+    }
+    return drawn;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Inside the platform layer only: the window of a dialog template.
+
+#include "platform/framework/dialog_template.h"
+
+class QWidget;
+
+namespace platform {
+
+class DialogWindow;
+
+// The window with its controls, placed from the owner's client area or, with
+// no owner, from the screen's corner, and not yet shown; nullptr when the
+// template names a control class that does not exist.
+DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* owner);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/windows/dialog_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/windows/dialog_keys.h"
+#include "platform/windows/window_registry.h"
+
+namespace platform {
+namespace {
+
+// Posted once for any number of requests before the paint.
+const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+std::vector<DialogWindow*>& liveWindows() {
+    static std::vector<DialogWindow*> windows;
+    return windows;
+}
+
+QPointer<DialogWindow>& lastActivatedWindow() {
+    static QPointer<DialogWindow> window;
+    return window;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
+    : templateId_(templateId), clientPicture_(clientSize, QImage::Format_RGB32) {
+    // The picture covers the whole client area, so Qt need not fill it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    clientPicture_.fill(background());
+    liveWindows().push_back(this);
+    installDialogKeys();
+}
+
+DialogWindow::~DialogWindow() {
+    auto& windows = liveWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+const std::vector<DialogWindow*>& DialogWindow::all() {
+    return liveWindows();
+}
+
+DialogWindow* DialogWindow::lastActivated() {
+    return lastActivatedWindow().data();
+}
+
+void DialogWindow::setOwner(QWidget* owner) {
+    owner_ = owner;
+    if (owner != nullptr) {
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    }
+}
+
+bool DialogWindow::filterMessage(MSG* message) const {
+    return messageFilter_ && messageFilter_(message);
+}
+
+QColor DialogWindow::background() const {
+    return palette().color(QPalette::Window);
+}
+
+void DialogWindow::invalidate(const QRect& area, bool erase) {
+    const QRect inside = area.intersected(rect());
+    if (inside.isEmpty()) {
+        return;
+    }
+    waitingForPaint_ |= inside;
+    eraseRequested_ = eraseRequested_ || erase;
+    postPaint();
+}
+
+QRect DialogWindow::validate(bool* erase) {
+    const QRect area = waitingForPaint_;
+    *erase = eraseRequested_;
+    waitingForPaint_ = QRect();
+    eraseRequested_ = false;
+    validatedDuringPaint_ = true;
+    return area;
+}
+
+void DialogWindow::showPainted(const QRect& area) {
+    update(area);
+}
+
+void DialogWindow::deliverPendingPaint() {
+    if (!isVisible() || waitingForPaint_.isEmpty()) {
+        return;
+    }
+    validatedDuringPaint_ = false;
+    const QPointer<DialogWindow> stillHere(this);
+    sendToWindow(handle_, WM_PAINT, 0, 0);
+    // A handler that did not paint must not be asked again and again.
+    if (stillHere && !validatedDuringPaint_) {
+        waitingForPaint_ = QRect();
+        eraseRequested_ = false;
+    }
+}
+
+void DialogWindow::deliverAllPendingPaints() {
+    // By index, since a paint may open or close windows.
+    for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+        liveWindows()[i]->deliverPendingPaint();
+    }
+}
+
+bool DialogWindow::event(QEvent* event) {
+    if (event->type() == kPaintRequest) {
+        paintPosted_ = false;
+        deliverPendingPaint();
+        return true;
+    }
+    if (event->type() == QEvent::Show) {
+        watchExposure();
+        exposedSinceShown_ = false;
+        invalidate(rect(), false);
+    }
+    if (event->type() == QEvent::WindowActivate) {
+        lastActivatedWindow() = this;
+    }
+    return QWidget::event(event);
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), clientPicture_, event->rect());
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The close box, the system menu and Alt+F4 go the way of WM_CLOSE; what
+    // happens then is the program's.
+    event->ignore();
+    sendToWindow(handle_, WM_CLOSE, 0, 0);
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Showing asked for the first paint already; a later exposure (the
+    // window uncovered or restored) asks for another one, delivered at once
+    // so that the screen is repainted with it.
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose &&
+        watchedWindow_->isExposed()) {
+        if (exposedSinceShown_) {
+            invalidate(rect(), false);
+            deliverPendingPaint();
+        }
+        exposedSinceShown_ = true;
+    }
+    return false;
+}
+
+void DialogWindow::watchExposure() {
+    if (windowHandle() != watchedWindow_) {
+        watchedWindow_ = windowHandle();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+void DialogWindow::postPaint() {
+    if (!paintPosted_) {
+        paintPosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(kPaintRequest));
+    }
+}
+
+}  // namespace platform
