@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef BRELK_AVX2_FILTER
+#include <immintrin.h>
+#endif
+
 #include "analysis/divisor.h"
 #include "analysis/frame_store.h"
 #include "analysis/kernel_targets.h"
@@ -95,6 +99,120 @@ BRELK_FRAME_KERNEL void filterByReciprocal(ReciprocalQuotients quotients) {
     }
 }
 
+#ifdef BRELK_AVX2_FILTER
+
+#define BRELK_AVX2 __attribute__((target("avx2")))
+
+// The filter by hand in AVX2, eight pixels at a time: one vector each of
+// grey and background pixels and four of accumulators, two pixels to a
+// vector. The plain filter needs cross-lane permutes to copy words 0 and 3
+// out of a block and back, and on processors that run those in one pipe
+// alone they cost more than the memory traffic; here one value per pixel is
+// gathered by blends inside the lanes, filtered once, and spread back.
+constexpr int kAvx2Pixels = 8;
+static_assert(kFramePixels % kAvx2Pixels == 0, "the frame splits into whole vectors");
+
+struct Avx2ShiftQuotients {
+    __m128i shift;
+
+    BRELK_AVX2 explicit Avx2ShiftQuotients(ShiftDivision divide)
+        : shift(_mm_cvtsi32_si128(static_cast<int>(divide.shift))) {}
+
+    BRELK_AVX2 __m256i ofGrey(__m256i grey) const {
+        return _mm256_srl_epi32(_mm256_slli_epi32(grey, 8), shift);
+    }
+    BRELK_AVX2 __m256i ofAccumulator(__m256i a) const { return _mm256_srl_epi32(a, shift); }
+};
+
+struct Avx2ReciprocalQuotients {
+    __m256i greyMultiplier;
+    __m128i greyShift;
+    __m256i multiplier;
+    __m128i shift;
+
+    BRELK_AVX2 Avx2ReciprocalQuotients(GreyShareDivision divideGrey,
+                                       ReciprocalDivision divideAccumulator)
+        : greyMultiplier(_mm256_set1_epi32(static_cast<int>(divideGrey.multiplier))),
+          greyShift(_mm_cvtsi32_si128(static_cast<int>(divideGrey.shift))),
+          multiplier(_mm256_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
+          shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
+
+    BRELK_AVX2 __m256i ofGrey(__m256i grey) const {
+        return _mm256_srl_epi32(_mm256_mullo_epi32(grey, greyMultiplier), greyShift);
+    }
+    // The widening multiply takes the even words; the odd ones are shifted
+    // down to be multiplied, and the two high halves are put together.
+    BRELK_AVX2 __m256i ofAccumulator(__m256i a) const {
+        const __m256i even = _mm256_mul_epu32(a, multiplier);
+        const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), multiplier);
+        const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
+        const __m256i halfGap = _mm256_srli_epi32(_mm256_sub_epi32(a, high), 1);
+        return _mm256_srl_epi32(_mm256_add_epi32(high, halfGap), shift);
+    }
+};
+
+BRELK_AVX2 __m256i loadVector(const void* from) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(from));
+}
+
+BRELK_AVX2 void storeVector(void* to, __m256i vector) {
+    _mm256_storeu_si256(static_cast<__m256i*>(to), vector);
+}
+
+template <typename Quotients>
+BRELK_AVX2 void filterFrameByAvx2(Quotients quotients) {
+    // Lane 0 of accumulator vector j holds pixel 2j, lane 1 pixel 2j + 1.
+    // The gathered state holds word j of vector j in place j of each lane
+    // (pixels 0, 2, 4, 6 in lane 0 and 1, 3, 5, 7 in lane 1): words 0 to 2
+    // of a pixel hold the same value, so only vector 3 needs a shuffle.
+    const __m256i toStateOrder = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i toPixelOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    // Byte 1 of each word, the shown grey value, into bytes 0 to 2; byte 3 zero.
+    const __m256i shownBytes =
+        _mm256_setr_epi8(1, 1, 1, -1, 5, 5, 5, -1, 9, 9, 9, -1, 13, 13, 13, -1, 1, 1, 1, -1, 5, 5,
+                         5, -1, 9, 9, 9, -1, 13, 13, 13, -1);
+    const __m256i unusedByte = _mm256_set1_epi32(static_cast<int>(~kColourBytes));
+    const __m256i greyByte = _mm256_set1_epi32(0xFF);
+    for (int first = 0; first < kFramePixels; first += kAvx2Pixels) {
+        std::uint32_t* acc = accumulators + first * kAccumulatorWords;
+        const __m256i a0 = loadVector(acc);
+        const __m256i a1 = loadVector(acc + 8);
+        const __m256i a2 = loadVector(acc + 16);
+        const __m256i a3 = loadVector(acc + 24);
+        const __m256i state =
+            _mm256_blend_epi32(_mm256_blend_epi32(a0, a1, 0x22),
+                               _mm256_blend_epi32(a2, _mm256_shuffle_epi32(a3, 0x00), 0x88), 0xCC);
+
+        const __m256i grey = _mm256_permutevar8x32_epi32(
+            _mm256_and_si256(loadVector(greyImage + first * kBytesPerPixel), greyByte),
+            toStateOrder);
+        const __m256i next = _mm256_sub_epi32(_mm256_add_epi32(state, quotients.ofGrey(grey)),
+                                              quotients.ofAccumulator(state));
+
+        // Words 0 to 2 of each pixel get its new value, word 3 stays.
+        storeVector(acc, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0x00), a0, 0x88));
+        storeVector(acc + 8, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0x55), a1, 0x88));
+        storeVector(acc + 16, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xAA), a2, 0x88));
+        storeVector(acc + 24, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xFF), a3, 0x88));
+
+        std::uint8_t* background = backgroundImage + first * kBytesPerPixel;
+        const __m256i shown =
+            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(next, shownBytes), toPixelOrder);
+        storeVector(background, _mm256_blendv_epi8(shown, loadVector(background), unusedByte));
+    }
+}
+
+BRELK_AVX2 void filterByShiftInAvx2(ShiftDivision divide) {
+    filterFrameByAvx2(Avx2ShiftQuotients(divide));
+}
+
+BRELK_AVX2 void filterByReciprocalInAvx2(GreyShareDivision divideGrey,
+                                         ReciprocalDivision divideAccumulator) {
+    filterFrameByAvx2(Avx2ReciprocalQuotients(divideGrey, divideAccumulator));
+}
+
+#endif
+
 }  // namespace
 
 BRELK_FRAME_KERNEL void toGrey() {
@@ -116,6 +234,16 @@ BRELK_FRAME_KERNEL void toGrey() {
 void updateBackground() {
     // A typed filter value of 0 would divide by zero; it filters like 1.
     const std::uint32_t divisor = filterDivisor == 0 ? 1 : filterDivisor;
+#ifdef BRELK_AVX2_FILTER
+    if (__builtin_cpu_supports("avx2")) {
+        if (isPowerOfTwo(divisor)) {
+            filterByShiftInAvx2(shiftDivisionBy(divisor));
+        } else {
+            filterByReciprocalInAvx2(greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor));
+        }
+        return;
+    }
+#endif
     if (isPowerOfTwo(divisor)) {
         filterByShift({shiftDivisionBy(divisor)});
     } else {
