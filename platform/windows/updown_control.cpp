@@ -1,5 +1,6 @@
 #include "platform/windows/updown_control.h"
 
+#include <QEvent>
 #include <QToolButton>
 
 namespace platform {
@@ -19,6 +20,15 @@ UpDownControl::UpDownControl(QWidget* parent)
       upperArrow_(makeArrow(Qt::UpArrow, kUpperDelta)),
       lowerArrow_(makeArrow(Qt::DownArrow, kLowerDelta)) {
     setFocusPolicy(Qt::NoFocus);
+}
+
+bool UpDownControl::event(QEvent* event) {
+    // Qt hands the blocking of a window on to each of its controls.
+    if (event->type() == QEvent::WindowBlocked) {
+        upperArrow_->setDown(false);
+        lowerArrow_->setDown(false);
+    }
+    return QWidget::event(event);
 }
 
 void UpDownControl::resizeEvent(QResizeEvent*) {

@@ -117,5 +117,8 @@ void TestDialog::OnMappedButtonClicked() {
 void TestDialog::OnMappedSpin(NMHDR* notification, LRESULT* result) {
     const auto* step = reinterpret_cast<NMUPDOWN*>(notification);
     steps.push_back(Step{step->hdr.idFrom, step->iDelta});
+    if (duringStep) {
+        duringStep();
+    }
     *result = 0;
 }

@@ -43,6 +43,8 @@ class TestDialog : public CDialog {
     std::vector<UINT> keys;
     int clicks = 0;
     std::vector<Step> steps;
+    // Runs inside each step, as a handler that reads its fields would.
+    std::function<void()> duringStep;
     bool swallowEscapeAndEnter = false;
     // Each timer message asks for a paint; `order` notes T for a timer
     // message and P for a paint.
