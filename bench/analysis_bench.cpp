@@ -1,6 +1,7 @@
-// The analysis kernels on a realistic frame, each beside its memory floor:
-// the bytes it has to move, moved without computing. The run ends with a
-// summary of the median times and their ratios.
+// The analysis kernels on a realistic frame, each beside its memory floor
+// (the bytes it has to move, moved without computing) and beside the same
+// step written with OpenCV. The run ends with a summary of the median times
+// and their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,15 @@
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
 #include "bench/floor_report.h"
+#include "bench/kernel_build.h"
 #include "bench/memory_floor.h"
+#include "bench/opencv_pipeline.h"
 #include "bench/scene.h"
 
 namespace {
+
+// Made in main, once the scene is ready.
+OpenCvPipeline* openCv = nullptr;
 
 // Pixels the band measurement visits: its rows, all columns but the first.
 std::int64_t bandPixels() {
@@ -109,6 +115,36 @@ void BM_AnalyseFrameFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFramePixels);
 }
 
+void BM_OpenCvToGrey(benchmark::State& state) {
+    for (auto _ : state) {
+        openCv->toGrey();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_OpenCvUpdateBackground(benchmark::State& state) {
+    for (auto _ : state) {
+        openCv->updateBackground();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
+void BM_OpenCvMeasureBand(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(openCv->measureBand());
+    }
+    state.SetItemsProcessed(state.iterations() * bandPixels());
+}
+
+void BM_OpenCvAnalyseFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(openCv->analyseFrame());
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
+}
+
 BENCHMARK(BM_ToGrey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToGreyFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateBackground)->ArgName("divisor")->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -117,15 +153,21 @@ BENCHMARK(BM_MeasureBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeasureBandFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyseFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyseFrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvToGrey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvUpdateBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvMeasureBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvAnalyseFrame)->Unit(benchmark::kMicrosecond);
 
+// OpenCV's running average costs the same for every weight, so both divisors
+// are held against the one OpenCV figure.
 const std::vector<Comparison> kComparisons = {
-    {"toGrey / floor", "BM_ToGrey", "BM_ToGreyFloor"},
+    {"toGrey / floor", "BM_ToGrey", "BM_ToGreyFloor", "BM_OpenCvToGrey"},
     {"updateBackground divisor 4 / floor", "BM_UpdateBackground/divisor:4",
-     "BM_UpdateBackgroundFloor"},
+     "BM_UpdateBackgroundFloor", "BM_OpenCvUpdateBackground"},
     {"updateBackground divisor 5 / floor", "BM_UpdateBackground/divisor:5",
-     "BM_UpdateBackgroundFloor"},
-    {"measureBand / floor", "BM_MeasureBand", "BM_MeasureBandFloor"},
-    {"whole frame / floor", "BM_AnalyseFrame", "BM_AnalyseFrameFloor"},
+     "BM_UpdateBackgroundFloor", "BM_OpenCvUpdateBackground"},
+    {"measureBand / floor", "BM_MeasureBand", "BM_MeasureBandFloor", "BM_OpenCvMeasureBand"},
+    {"whole frame / floor", "BM_AnalyseFrame", "BM_AnalyseFrameFloor", "BM_OpenCvAnalyseFrame"},
     {"divisor 5 / divisor 4", "BM_UpdateBackground/divisor:5", "BM_UpdateBackground/divisor:4"},
 };
 
@@ -136,7 +178,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    std::cout << "kernel build: " << chosenKernelBuild()
+              << "; background filter: " << chosenBackgroundFilter() << "\n";
     prepareMovingBlockScene();
+    OpenCvPipeline pipeline;
+    openCv = &pipeline;
     FloorReport report(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printComparisons(std::cout, kComparisons);

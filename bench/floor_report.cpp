@@ -95,11 +95,18 @@ bool FloorReport::summarise(const std::string& name, Summary& summary) const {
 
 void FloorReport::printComparisons(std::ostream& out,
                                    const std::vector<Comparison>& comparisons) const {
+    const bool withOpenCv =
+        std::any_of(comparisons.begin(), comparisons.end(),
+                    [](const Comparison& comparison) { return !comparison.openCv.empty(); });
     out << "\nmedian CPU time, coefficient of variation over the repetitions\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-34s %-22s %-22s %s\n", "", "measured", "reference",
-                  "ratio");
+    std::snprintf(line, sizeof line, "%-34s %-22s %-22s %5s", "", "measured", "reference", "ratio");
     out << line;
+    if (withOpenCv) {
+        std::snprintf(line, sizeof line, "   %-22s %s", "OpenCV", "ratio");
+        out << line;
+    }
+    out << "\n";
     for (const Comparison& comparison : comparisons) {
         Summary measured;
         Summary reference;
@@ -107,10 +114,18 @@ void FloorReport::printComparisons(std::ostream& out,
             !summarise(comparison.reference, reference)) {
             continue;
         }
-        std::snprintf(line, sizeof line, "%-34s %-22s %-22s %5.2f\n", comparison.label.c_str(),
+        std::snprintf(line, sizeof line, "%-34s %-22s %-22s %5.2f", comparison.label.c_str(),
                       describe(measured.median, measured.spread).c_str(),
                       describe(reference.median, reference.spread).c_str(),
                       measured.median / reference.median);
         out << line;
+        Summary openCv;
+        if (!comparison.openCv.empty() && summarise(comparison.openCv, openCv)) {
+            std::snprintf(line, sizeof line, "   %-22s %5.2f",
+                          describe(openCv.median, openCv.spread).c_str(),
+                          measured.median / openCv.median);
+            out << line;
+        }
+        out << "\n";
     }
 }

@@ -8,16 +8,18 @@
 #include <vector>
 
 // One line of the closing summary: a benchmark's time against a reference
-// benchmark's time, both by their full names as the run prints them.
+// benchmark's time and, where there is one, against the same work done by
+// OpenCV; all by their full names as the run prints them.
 struct Comparison {
     std::string label;
     std::string measured;
     std::string reference;
+    std::string openCv = "";
 };
 
 // Passes every result on to the usual display and keeps each benchmark's
 // repetitions, so that the run can end with each kernel's median time next to
-// the median time of the memory traffic it cannot avoid.
+// the median time of the memory traffic it cannot avoid and next to OpenCV's.
 class FloorReport : public benchmark::BenchmarkReporter {
   public:
     explicit FloorReport(benchmark::BenchmarkReporter* display) : display_(display) {}

@@ -7,11 +7,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 
+# Every figure belongs to a processor; analysis_bench adds the kernel build it runs.
+cpu_field() {
+    sed -n "s/^$1[[:space:]]*: //p" /proc/cpuinfo | head -n 1
+}
+echo "processor: $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field model))"
+
 for program in analysis_bench tick_bench; do
     binary="$root/build-release/bench/$program"
-    if [ -x "$binary" ]; then
-        "$binary" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
-            --benchmark_enable_random_interleaving=true \
-            --benchmark_report_aggregates_only=true "$@"
+    if [ ! -x "$binary" ]; then
+        echo "bench.sh: $program was not built" >&2
+        exit 1
     fi
+    "$binary" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true "$@"
 done
