@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -91,24 +92,34 @@ std::error_code writeAll(int file, const std::vector<std::uint8_t>& bytes) {
 }
 
 // Beside the file, so that the rename stays within one file system, and
-// unique to this process and this save.
-std::string temporaryNameFor(const char* fileName) {
-    static unsigned saves = 0;
-    return std::string(fileName) + ".tmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(++saves);
+// unique to this process and this save. A name left behind by a process of
+// the same number, on another machine sharing the folder, is passed over.
+int createTemporaryBeside(const char* fileName, std::string* temporary) {
+    static std::atomic<unsigned> saves{0};
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        *temporary = std::string(fileName) + ".tmp" + std::to_string(::getpid()) + "-" +
+                     std::to_string(++saves);
+        const int file = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0 || errno != EEXIST) {
+            return file;
+        }
+    }
+    return -1;
 }
 
-}  // namespace
-
-std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
-                             int height, std::ptrdiff_t rowBytes) {
+// The picture goes to a temporary file first, so that no half-written
+// picture ever carries the final name; `place` then gives it that name. The
+// temporary file never stays.
+template <typename Place>
+std::error_code writeThenPlace(const char* fileName, const std::uint8_t* topRow, int width,
+                               int height, std::ptrdiff_t rowBytes, Place place) {
     if (width <= 0 || height <= 0) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     const std::vector<std::uint8_t> bytes = bmpBytes(topRow, width, height, rowBytes);
-    const std::string temporary = temporaryNameFor(fileName);
-
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temporary;
+    const int file = createTemporaryBeside(fileName, &temporary);
     if (file < 0) {
         return lastError();
     }
@@ -116,13 +127,40 @@ std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, i
     if (::close(file) != 0 && !error) {
         error = lastError();
     }
-    if (!error && std::rename(temporary.c_str(), fileName) != 0) {
-        error = lastError();
+    if (!error) {
+        error = place(temporary.c_str(), fileName);
     }
-    if (error) {
-        ::unlink(temporary.c_str());
-    }
+    ::unlink(temporary.c_str());
     return error;
+}
+
+std::error_code replaceWith(const char* temporary, const char* fileName) {
+    return std::rename(temporary, fileName) == 0 ? std::error_code() : lastError();
+}
+
+// renameat2 is atomic where the file system has it; where it has not (NFS,
+// some FUSE file systems), a hard link gives the same guarantee, since
+// link() too fails when the name exists.
+std::error_code placeWithoutReplacing(const char* temporary, const char* fileName) {
+    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, fileName, RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return lastError();
+    }
+    return ::link(temporary, fileName) == 0 ? std::error_code() : lastError();
+}
+
+}  // namespace
+
+std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
+                             int height, std::ptrdiff_t rowBytes) {
+    return writeThenPlace(fileName, topRow, width, height, rowBytes, replaceWith);
+}
+
+std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
+                                int height, std::ptrdiff_t rowBytes) {
+    return writeThenPlace(fileName, topRow, width, height, rowBytes, placeWithoutReplacing);
 }
 
 }  // namespace platform

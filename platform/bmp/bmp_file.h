@@ -16,4 +16,12 @@ namespace platform {
 std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                              int height, std::ptrdiff_t rowBytes);
 
+// The same picture file, but an existing file is never replaced: when
+// `fileName` is taken, also by a file that appears while the picture is
+// written, the result is std::errc::file_exists and that file stays as it
+// was, so that the caller can move on to another name. On any failure
+// nothing of the picture is left behind.
+std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
+                                int height, std::ptrdiff_t rowBytes);
+
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -34,10 +36,12 @@ std::vector<std::uint8_t> pictureBytes() {
     return bytes;
 }
 
-std::error_code writePicture(const QString& fileName) {
+using BmpWriter = std::error_code (*)(const char*, const std::uint8_t*, int, int, std::ptrdiff_t);
+
+std::error_code writePicture(const QString& fileName, BmpWriter writer = platform::writeBmpFile) {
     const std::vector<std::uint8_t> bytes = pictureBytes();
-    return platform::writeBmpFile(QFile::encodeName(fileName).constData(), bytes.data(), kWidth,
-                                  kHeight, kWidth * 4);
+    return writer(QFile::encodeName(fileName).constData(), bytes.data(), kWidth, kHeight,
+                  kWidth * 4);
 }
 
 QByteArray contentOf(const QString& fileName) {
@@ -105,6 +109,27 @@ TEST_F(BmpFileTest, ReplacesAnExistingFileAndLeavesNothingElse) {
     EXPECT_EQ(entriesOf(folder.path()), QStringList{"xx1.jpg"});
 }
 
+TEST_F(BmpFileTest, NewFileHasTheSameContentAndNothingBeside) {
+    const QString replaced = folder.filePath("xx2.jpg");
+    ASSERT_FALSE(writePicture(replaced));
+    ASSERT_FALSE(writePicture(target, platform::writeNewBmpFile));
+
+    EXPECT_EQ(contentOf(target), contentOf(replaced));
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"xx1.jpg", "xx2.jpg"}));
+}
+
+TEST_F(BmpFileTest, NewFileNeverReplacesATakenName) {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older snapshot");
+    old.close();
+
+    EXPECT_EQ(writePicture(target, platform::writeNewBmpFile), std::errc::file_exists);
+
+    EXPECT_EQ(contentOf(target), "an older snapshot");
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{"xx1.jpg"});
+}
+
 // Each case makes the save fail in its own way, then undoes that.
 struct FailureCase {
     const char* name;
@@ -154,21 +179,34 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FailedSaveTest : public BmpFileTest, public ::testing::WithParamInterface<FailureCase> {};
+// Replacing an existing file, or writing a new one beside it.
+struct WriteMode {
+    const char* name;
+    BmpWriter writer;
+    const char* fileName;
+};
+
+void PrintTo(const WriteMode& mode, std::ostream* os) {
+    *os << mode.name;
+}
+
+class FailedSaveTest : public BmpFileTest,
+                       public ::testing::WithParamInterface<std::tuple<FailureCase, WriteMode>> {};
 
 TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
+    const auto& [failure, mode] = GetParam();
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older snapshot");
     old.close();
 
-    const QString saveFolder = GetParam().prepare(folder.path());
+    const QString saveFolder = failure.prepare(folder.path());
     if (saveFolder.isEmpty()) {
         GTEST_SKIP() << "the permissions of a folder do not bind this user";
     }
     const QStringList before = entriesOf(folder.path());
-    const std::error_code error = writePicture(saveFolder + "/xx1.jpg");
-    GetParam().undo();
+    const std::error_code error = writePicture(saveFolder + "/" + mode.fileName, mode.writer);
+    failure.undo();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_TRUE(error);
@@ -178,10 +216,15 @@ TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedSaveTest,
-    ::testing::Values(FailureCase{"MissingFolder", missingFolder, nothingToUndo},
-                      FailureCase{"FolderIsAFile", folderThatIsAFile, nothingToUndo},
-                      FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo},
-                      FailureCase{"FullDisk", fullDisk, undoFullDisk}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(FailureCase{"MissingFolder", missingFolder, nothingToUndo},
+                          FailureCase{"FolderIsAFile", folderThatIsAFile, nothingToUndo},
+                          FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo},
+                          FailureCase{"FullDisk", fullDisk, undoFullDisk}),
+        ::testing::Values(WriteMode{"Replacing", platform::writeBmpFile, "xx1.jpg"},
+                          WriteMode{"New", platform::writeNewBmpFile, "xx2.jpg"})),
+    [](const ::testing::TestParamInfo<FailedSaveTest::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 }  // namespace
