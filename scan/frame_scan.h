@@ -1,0 +1,47 @@
+#pragma once
+
+// brelk's tick and analysis paint over frames that come from elsewhere than
+// the screen: the same analysis, on the same program-wide pictures and
+// snapshot state, in the same order.
+
+#include <cstddef>
+#include <cstdint>
+
+// One frame: 32-bit pixels in the byte order blue, green, red, unused, top
+// row first, rows `rowBytes` apart.
+struct VideoFrame {
+    const std::uint8_t* topRow;
+    int width;
+    int height;
+    std::ptrdiff_t rowBytes;
+};
+
+// The analysis window's two settings.
+struct AnalysisSettings {
+    int threshold;
+    int filter;
+};
+
+// Where a due snapshot goes. `name` is the one brelk composed for it, its
+// number already used up; `frame` is the frame brelk's tick would save.
+class SnapshotHandler {
+  public:
+    virtual void snapshotDue(const char* name, const VideoFrame& frame) = 0;
+
+  protected:
+    ~SnapshotHandler() = default;
+};
+
+// Puts the analysis where brelk has it at start: black pictures and
+// background, no snapshot asked for, no cooldown running. The picture
+// number goes on.
+void startRecording(const AnalysisSettings& settings);
+
+// One tick and one paint over `frame`. The snapshot that the previous
+// frame's trigger asked for is handed over first, with this frame, as brelk
+// writes it in the next tick; then the frame's top-left 600 x 480 goes into
+// rawImage, bottom-up as the read-back leaves it (black where the frame is
+// smaller), and grey, background, band and trigger follow. The cooldown
+// therefore counts frames.
+void scanFrame(const VideoFrame& frame, const AnalysisSettings& settings,
+               SnapshotHandler& snapshots);

@@ -1,0 +1,88 @@
+#include <gst/gst.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "scan/csv_table.h"
+#include "scan/options.h"
+#include "scan/problem_report.h"
+#include "scan/progress_line.h"
+#include "scan/recording_scan.h"
+#include "scan/snapshot_folder.h"
+
+namespace {
+
+constexpr int kAllScanned = 0;
+constexpr int kSomethingFailed = 1;
+constexpr int kCommandLineTrouble = 2;
+
+int refuseCommandLine(const std::string& problem) {
+    std::fprintf(stderr, "brelk-scan: %s\n", problem.c_str());
+    printUsageHint(stderr);
+    return kCommandLineTrouble;
+}
+
+int scanAll(const ScanOptions& options) {
+    std::string problem;
+    std::unique_ptr<SnapshotFolder> folder;
+    if (options.snapshots) {
+        folder = std::make_unique<SnapshotFolder>(options.outFolder);
+        if (!folder->prepare(&problem)) {
+            reportProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
+            return kCommandLineTrouble;
+        }
+    }
+    std::unique_ptr<CsvTable> table;
+    if (!options.csvFile.empty()) {
+        table = std::make_unique<CsvTable>();
+        if (!table->open(options.csvFile, &problem)) {
+            reportProblem(options.csvFile, problem);
+            return kCommandLineTrouble;
+        }
+    }
+
+    ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    const ScanOutputs outputs{
+        {options.threshold, options.filter}, folder.get(), table.get(), progress};
+    bool allScanned = true;
+    for (const std::string& recording : options.recordings) {
+        allScanned = scanRecording(recording, outputs) && allScanned;
+    }
+    if (table && !table->close(&problem)) {
+        reportProblem(table->fileName(), problem);
+        allScanned = false;
+    }
+    return allScanned ? kAllScanned : kSomethingFailed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // A snapshot past the file-size limit must fail like a full disk, with
+    // an error to report, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.command) {
+        case Command::Help:
+            printHelp(stdout);
+            return kAllScanned;
+        case Command::Version:
+            printVersion(stdout);
+            return kAllScanned;
+        case Command::Usage:
+            return refuseCommandLine(line.problem);
+        case Command::Scan:
+            break;
+    }
+    GError* error = nullptr;
+    if (!gst_init_check(nullptr, nullptr, &error)) {
+        reportProblem("GStreamer", error != nullptr ? error->message : "cannot start");
+        g_clear_error(&error);
+        return kSomethingFailed;
+    }
+    return scanAll(line.options);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// One line on standard error: "brelk-scan: subject: reason".
+void reportProblem(const std::string& subject, const std::string& reason);

@@ -1,0 +1,87 @@
+#include "scan/recording_scan.h"
+
+#include <optional>
+
+#include "analysis/band.h"
+#include "scan/csv_table.h"
+#include "scan/problem_report.h"
+#include "scan/progress_line.h"
+#include "scan/recording_decoder.h"
+#include "scan/recording_source.h"
+#include "scan/riff_length.h"
+#include "scan/snapshot_folder.h"
+#include "scan/stream_problems.h"
+
+namespace {
+
+// Saves the due snapshots of one recording and enters them in the table.
+class RecordingSnapshots : public SnapshotHandler {
+  public:
+    RecordingSnapshots(const std::string& recording, const ScanOutputs& outputs)
+        : recording_(recording), outputs_(outputs) {}
+
+    void frameArrived(long number, std::optional<double> seconds) {
+        frameNumber_ = number;
+        frameSeconds_ = seconds;
+    }
+
+    // When the snapshot is written, the band still holds the measurement of
+    // the frame before, the one that asked for it.
+    void snapshotDue(const char* name, const VideoFrame& frame) override {
+        std::string saved;
+        if (outputs_.folder != nullptr) {
+            saved = name;
+            if (const std::error_code error = outputs_.folder->save(&saved, frame)) {
+                outputs_.progress.clear();
+                reportProblem(saved, error.message());
+                saved.clear();
+                failed_ = true;
+            }
+        }
+        if (outputs_.table != nullptr) {
+            outputs_.table->write(
+                {recording_, saved, frameNumber_, frameSeconds_, totalVariation, zoneSums});
+        }
+    }
+
+    bool failed() const { return failed_; }
+
+  private:
+    const std::string& recording_;
+    const ScanOutputs& outputs_;
+    long frameNumber_ = 0;
+    std::optional<double> frameSeconds_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
+    const RecordingSource source = locateRecording(recording);
+    if (!source.problem.empty()) {
+        reportProblem(recording, source.problem);
+        return false;
+    }
+    RecordingDecoder decoder(source.uri);
+    RecordingSnapshots snapshots(recording, outputs);
+    startRecording(outputs.settings);
+    outputs.progress.start(recording);
+
+    long frames = 0;
+    DecodeStep step;
+    while ((step = decoder.next()) == DecodeStep::Frame) {
+        snapshots.frameArrived(++frames, decoder.frameSeconds());
+        scanFrame(decoder.frame(), outputs.settings, snapshots);
+        outputs.progress.update(frames, decoder.frameCount());
+    }
+    outputs.progress.finish();
+    if (step == DecodeStep::Failed) {
+        reportProblem(recording, decoder.failure());
+        return false;
+    }
+    if (!source.path.empty() && isCutShortRiff(source.path)) {
+        reportProblem(recording, kCutShortFile);
+        return false;
+    }
+    return !snapshots.failed();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// One recording from the first frame to the last, through brelk's analysis,
+// with its snapshots, its table rows and its progress line.
+
+#include <string>
+
+#include "scan/frame_scan.h"
+
+class CsvTable;
+class ProgressLine;
+class SnapshotFolder;
+
+struct ScanOutputs {
+    AnalysisSettings settings;
+    // Null: no pictures are saved.
+    SnapshotFolder* folder;
+    // Null: no table.
+    CsvTable* table;
+    ProgressLine& progress;
+};
+
+// False when the recording, or a snapshot of it, failed; each failure has
+// been reported on standard error by then.
+bool scanRecording(const std::string& recording, const ScanOutputs& outputs);

@@ -1,0 +1,77 @@
+#include "scan/snapshot_folder.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "analysis/snapshot.h"
+#include "analysis/snapshot_numbers.h"
+#include "platform/bmp/bmp_file.h"
+
+namespace {
+
+// The longest name brelk composes in a folder: "/xx", ten digits, ".jpg".
+constexpr std::size_t kLongestSnapshotName = 17;
+
+bool listFolder(const std::string& folder, std::vector<std::string>* names) {
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        names->emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
+    return true;
+}
+
+}  // namespace
+
+SnapshotFolder::SnapshotFolder(std::string folder) : folder_(std::move(folder)) {}
+
+bool SnapshotFolder::prepare(std::string* problem) {
+    // With no folder the names are relative and land in the working folder,
+    // which brelk-scan never leaves.
+    std::memset(saveFolder, 0, kNameCapacity);
+    if (folder_.size() + kLongestSnapshotName >= kNameCapacity) {
+        *problem = "folder name too long for snapshot names";
+        return false;
+    }
+    folder_.copy(saveFolder, folder_.size());
+    return numberPastExistingSnapshots(problem);
+}
+
+bool SnapshotFolder::numberPastExistingSnapshots(std::string* problem) {
+    std::vector<std::string> names;
+    if (!listFolder(folder_, &names)) {
+        *problem = std::strerror(errno);
+        return false;
+    }
+    const std::optional<int> next = nextSnapshotNumber(names);
+    if (!next) {
+        *problem = "no snapshot number left";
+        return false;
+    }
+    imageNumber = std::max(imageNumber, *next);
+    return true;
+}
+
+std::error_code SnapshotFolder::save(std::string* name, const VideoFrame& frame) {
+    for (;;) {
+        const std::error_code error = platform::writeNewBmpFile(
+            name->c_str(), frame.topRow, frame.width, frame.height, frame.rowBytes);
+        if (error != std::errc::file_exists) {
+            return error;
+        }
+        std::string problem;
+        if (!numberPastExistingSnapshots(&problem)) {
+            return error;
+        }
+        requestSave();
+        *name = takePendingSave();
+    }
+}

@@ -1,0 +1,151 @@
+#include "scan/frame_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/band.h"
+#include "analysis/frame_store.h"
+#include "analysis/snapshot.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// Every measured pixel of the band differs by 255 - 63 after the first of
+// many white frames, with the filter at 4.
+constexpr int kFirstWhiteVariation = kZoneCount * 39 * 23 * (255 - 63);
+
+class Picture {
+  public:
+    Picture(int width, int height, std::uint8_t grey)
+        : width_(width),
+          height_(height),
+          bytes_(static_cast<std::size_t>(width) * height * 4, grey) {}
+
+    std::uint8_t* pixel(int row, int column) { return bytes_.data() + (row * width_ + column) * 4; }
+    VideoFrame frame() const { return {bytes_.data(), width_, height_, width_ * 4}; }
+
+  private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct DueSnapshot {
+    std::string name;
+    const std::uint8_t* frame;
+    int frameNumber;
+    std::int32_t variation;
+};
+
+class KeptSnapshots : public SnapshotHandler {
+  public:
+    void snapshotDue(const char* name, const VideoFrame& frame) override {
+        due.push_back({name, frame.topRow, frameNumber, totalVariation});
+    }
+
+    int frameNumber = 0;
+    std::vector<DueSnapshot> due;
+};
+
+class FrameScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::memset(saveFolder, 0, sizeof saveFolder);
+        imageNumber = 1;
+        startRecording(settings);
+    }
+
+    void scan(const Picture& picture) {
+        ++snapshots.frameNumber;
+        scanFrame(picture.frame(), settings, snapshots);
+    }
+
+    AnalysisSettings settings{50000, 4};
+    KeptSnapshots snapshots;
+    const Picture black{kWidth, kHeight, 0};
+    const Picture white{kWidth, kHeight, 255};
+};
+
+TEST_F(FrameScanTest, SnapshotGoesWithTheFrameAfterTheOneThatAskedForIt) {
+    scan(black);
+    scan(white);
+    EXPECT_TRUE(snapshots.due.empty());
+    const Picture next{kWidth, kHeight, 255};
+    scan(next);
+
+    ASSERT_EQ(snapshots.due.size(), 1u);
+    EXPECT_EQ(snapshots.due[0].name, "xx1.jpg");
+    EXPECT_EQ(snapshots.due[0].frame, next.frame().topRow);
+    EXPECT_EQ(snapshots.due[0].frameNumber, 3);
+    EXPECT_EQ(snapshots.due[0].variation, kFirstWhiteVariation);
+    EXPECT_EQ(imageNumber, 2);
+}
+
+TEST_F(FrameScanTest, CooldownCountsFrames) {
+    for (int frame = 1; frame <= 50; ++frame) {
+        scan(frame % 2 == 1 ? white : black);
+    }
+    std::vector<int> savedWith;
+    for (const DueSnapshot& snapshot : snapshots.due) {
+        savedWith.push_back(snapshot.frameNumber);
+    }
+    EXPECT_EQ(savedWith, (std::vector<int>{2, 22, 42}));
+}
+
+TEST_F(FrameScanTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbersGoOn) {
+    scan(white);
+    scan(white);
+    scan(white);
+    ASSERT_EQ(saveCooldown, 18);
+    EXPECT_EQ(saveRequested, 0);
+    scan(white);
+    // The snapshot was asked for by the recording before; it is not taken.
+    requestSave();
+
+    startRecording(settings);
+    scan(white);
+    EXPECT_EQ(totalVariation, kFirstWhiteVariation);
+    scan(white);
+
+    ASSERT_EQ(snapshots.due.size(), 2u);
+    EXPECT_EQ(snapshots.due[1].name, "xx2.jpg");
+    EXPECT_EQ(snapshots.due[1].frameNumber, 6);
+}
+
+TEST_F(FrameScanTest, TopLeftOfTheFrameIsReadBackBottomUp) {
+    Picture frame{kWidth, kHeight, 0};
+    frame.pixel(0, 0)[kRed] = 11;
+    frame.pixel(kHeight - 1, kFrameWidth - 1)[kGreen] = 22;
+    frame.pixel(0, kFrameWidth)[kBlue] = 33;
+    scan(frame);
+
+    EXPECT_EQ(rawImage[(kFrameHeight - 1) * kRowBytes + kRed], 11);
+    EXPECT_EQ(rawImage[(kFrameWidth - 1) * kBytesPerPixel + kGreen], 22);
+    for (int row = 0; row < kFrameHeight; ++row) {
+        EXPECT_EQ(rawImage[pixelOffset(row, kFrameWidth - 1) + kBlue], 0) << "row " << row;
+    }
+}
+
+TEST_F(FrameScanTest, SmallerFrameHasBlackAroundIt) {
+    scan(white);
+    scan(Picture{16, 16, 200});
+
+    EXPECT_EQ(rawImage[pixelOffset(15, 15) + kRed], 200);
+    EXPECT_EQ(rawImage[pixelOffset(15, 16) + kRed], 0);
+    EXPECT_EQ(rawImage[pixelOffset(16, 15) + kRed], 0);
+    EXPECT_EQ(rawImage[pixelOffset(kFrameHeight - 1, kFrameWidth - 1) + kRed], 0);
+}
+
+TEST_F(FrameScanTest, FilterOfZeroFollowsEachFrameLikeOne) {
+    settings.filter = 0;
+    startRecording(settings);
+    scan(white);
+    EXPECT_EQ(totalVariation, 0);
+    EXPECT_EQ(backgroundImage[pixelOffset(300, 300) + kRed], 255);
+}
+
+}  // namespace

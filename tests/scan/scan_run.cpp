@@ -1,0 +1,132 @@
+#include "tests/scan/scan_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::seconds kRunTimeout{60};
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void drain(int terminal, std::string* text) {
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(terminal, buffer, sizeof buffer)) > 0) {
+        text->append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+[[noreturn]] void runInChild(const std::vector<std::string>& arguments, const RunSetup& setup,
+                             const std::string& outPath, const std::string& errPath,
+                             int terminalSide) {
+    if (::chdir(setup.folder.c_str()) != 0) {
+        ::_exit(126);
+    }
+    if (setup.fileSizeLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),
+                           static_cast<rlim_t>(setup.fileSizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = terminalSide >= 0 ? terminalSide
+                                      : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(BRELK_SCAN_PROGRAM)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(BRELK_SCAN_PROGRAM, argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup) {
+    // Beside the folder, so that the program's own files are all it holds.
+    const std::string outPath = setup.folder + ".out";
+    const std::string errPath = setup.folder + ".err";
+    int terminal = -1;
+    int terminalSide = -1;
+    if (setup.stderrOnTerminal) {
+        EXPECT_EQ(::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr), 0);
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        runInChild(arguments, setup, outPath, errPath, terminalSide);
+    }
+    if (terminalSide >= 0) {
+        ::close(terminalSide);
+    }
+    ScanRun run{-1, {}, {}};
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (terminal >= 0) {
+            drain(terminal, &run.err);
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "brelk-scan still ran after a minute";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = contentOf(outPath);
+    if (terminal >= 0) {
+        drain(terminal, &run.err);
+        ::close(terminal);
+    } else {
+        run.err = contentOf(errPath);
+    }
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return run;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void ScanTest::SetUp() {
+    std::string name = (std::filesystem::temp_directory_path() / "brelk-scan-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    folder_ = name;
+}
+
+void ScanTest::TearDown() {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder_);
+}
+
+ScanRun ScanTest::scan(const std::vector<std::string>& arguments, RunSetup setup) {
+    setup.folder = folder_;
+    return runScan(arguments, setup);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The real brelk-scan, run in a folder of its own with its output caught.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct RunSetup {
+    // The working folder.
+    std::string folder;
+    // Standard error on a terminal instead of a file.
+    bool stderrOnTerminal = false;
+    // Largest file the program may write, as `ulimit -f` sets it; 0: none.
+    long fileSizeLimit = 0;
+};
+
+struct ScanRun {
+    // 128 + the signal's number when a signal ended it.
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Fails the test, and ends the program, when it runs longer than a minute.
+ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup);
+
+std::vector<std::string> linesOf(const std::string& text);
+
+// A fresh working folder for each test, removed afterwards.
+class ScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string pathOf(const std::string& name) const { return folder_ + "/" + name; }
+    ScanRun scan(const std::vector<std::string>& arguments, RunSetup setup = {});
+
+  private:
+    std::string folder_;
+};

@@ -1,0 +1,127 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/scan/scan_run.h"
+#include "tests/scan/test_recordings.h"
+
+namespace {
+
+constexpr char kHeader[] =
+    "recording,snapshot,frame,seconds,variation,zone0,zone1,zone2,zone3,zone4,zone5,zone6,zone7,"
+    "zone8,zone9,zone10,zone11,zone12,zone13,zone14,zone15,zone16,zone17,zone18,zone19,zone20,"
+    "zone21,zone22,zone23,zone24";
+constexpr int kSnapshotBytes = 54 + 640 * 480 * 3;
+
+// The first white frame after black: 39 x 23 pixels a zone, each 255 - 63
+// from the background; the snapshot holds the second frame, at 0.04 s.
+std::string whiteRow(const std::string& recording, const std::string& snapshot) {
+    std::string row = recording + "," + snapshot + ",2,0.040," + std::to_string(25 * 39 * 23 * 192);
+    for (int zone = 0; zone < 25; ++zone) {
+        row += "," + std::to_string(39 * 23 * 192);
+    }
+    return row;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> entriesOf(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+class SnapshotsTest : public ScanTest {
+  protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        std::filesystem::create_directory(pathOf("out"));
+        makeWhiteRecording(pathOf("white,raw.avi"), 30);
+    }
+};
+
+TEST_F(SnapshotsTest, RowHoldsTheSnapshotsFrameAndTheMeasurementThatAskedForIt) {
+    const ScanRun run = scan({"--out", "out", "--csv", "table.csv", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(linesOf(contentOf(pathOf("table.csv"))),
+              (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx1.jpg")}));
+    const std::string snapshot = contentOf(pathOf("out/xx1.jpg"));
+    ASSERT_EQ(snapshot.size(), static_cast<std::size_t>(kSnapshotBytes));
+    EXPECT_EQ(snapshot.substr(0, 2), "BM");
+    EXPECT_EQ(snapshot.find_first_not_of('\xff', 54), std::string::npos);
+    EXPECT_EQ(entriesOf(pathOf("out")), std::set<std::string>{"xx1.jpg"});
+}
+
+TEST_F(SnapshotsTest, NoSnapshotsGivesTheTableAlone) {
+    const ScanRun run = scan({"--no-snapshots", "--out", "out", "--csv", "-", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(linesOf(run.out),
+              (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "")}));
+    EXPECT_TRUE(entriesOf(pathOf("out")).empty());
+}
+
+TEST_F(SnapshotsTest, NumbersGoOnAcrossRecordingsAndPastFilesAlreadyThere) {
+    for (const char* name : {"xx2.jpg", "xx5.jpg", "xx9.jpeg", "xx12.jpg.tmp1-1", "notes.txt"}) {
+        std::ofstream(pathOf("out/") + name) << "kept";
+    }
+    makeWhiteRecording(pathOf("second.avi"), 30);
+
+    const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(linesOf(run.out),
+              (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx6.jpg"),
+                                        whiteRow("second.avi", "out/xx7.jpg")}));
+    EXPECT_EQ(contentOf(pathOf("out/xx5.jpg")), "kept");
+    EXPECT_EQ(contentOf(pathOf("out/xx7.jpg")).size(), static_cast<std::size_t>(kSnapshotBytes));
+}
+
+TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
+    std::ofstream(pathOf("xx1.jpg")) << "kept";
+
+    const ScanRun run = scan({"--csv", "-", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(linesOf(run.out)[1], whiteRow("\"white,raw.avi\"", "xx2.jpg"));
+    EXPECT_EQ(contentOf(pathOf("xx1.jpg")), "kept");
+    EXPECT_EQ(contentOf(pathOf("xx2.jpg")).size(), static_cast<std::size_t>(kSnapshotBytes));
+}
+
+// Past `ulimit -f` a write fails like one on a full disk; the program
+// reports it instead of being ended by the signal for it.
+TEST_F(SnapshotsTest, WriteFailureIsReportedAndLeavesNoPartOfTheFile) {
+    RunSetup setup;
+    setup.fileSizeLimit = 100 * 1024;
+    const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi"}, setup);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(linesOf(run.err),
+              std::vector<std::string>{"brelk-scan: out/xx1.jpg: File too large"});
+    EXPECT_EQ(linesOf(run.out),
+              (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "")}));
+    EXPECT_TRUE(entriesOf(pathOf("out")).empty());
+}
+
+TEST_F(SnapshotsTest, UnusableFolderIsRefusedBeforeAnyScan) {
+    const ScanRun run = scan({"--out", "missing", "--csv", "-", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(linesOf(run.err),
+              std::vector<std::string>{"brelk-scan: missing: No such file or directory"});
+}
+
+}  // namespace
