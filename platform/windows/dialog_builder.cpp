@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -89,8 +90,13 @@ DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* o
         }
     }
     // No window is a Qt child of its owner, so each has the taskbar button
-    // that WS_EX_APPWINDOW asks for.
+    // that WS_EX_APPWINDOW asks for; the window manager still learns whose
+    // it is, so that it stays above its owner and is minimised with it.
     window->setOwner(owner);
+    if (owner != nullptr) {
+        window->winId();
+        window->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
     return window;
 }
 

@@ -37,7 +37,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 DisplayFailureGuard::DisplayFailureGuard(const char* programPath) {
     const char* slash = std::strrchr(programPath, '/');
-    held = new HeldMessages{QString::fromLocal8Bit(slash != nullptr ? slash + 1 : programPath)};
+    held = new HeldMessages;
+    held->programName = QString::fromLocal8Bit(slash != nullptr ? slash + 1 : programPath);
     held->previous = qInstallMessageHandler(holdMessage);
 }
 
