@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Times brelk-scan --no-snapshots over a real recording beside GStreamer
+# decoding and scaling the same recording alone, the two runs interleaved,
+# and prints frames a second, times real time and the ratio of the medians.
+# bench/scan_speed.sh [RECORDING] [ROUNDS]; BRELK_BUILD_FOLDER picks the build
+# folder (build-release).
+# Without RECORDING it takes vtest.avi, people walking past a fixed camera,
+# from Debian's opencv-doc, which it installs when missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+sample=/usr/share/doc/opencv-doc/examples/data/vtest.avi
+recording="${1:-$sample}"
+rounds="${2:-9}"
+
+"$root/scripts/setup.sh"
+if [ "$recording" = "$sample" ] && [ ! -f "$sample" ]; then
+    echo "Installing opencv-doc for its sample recording"
+    sudo_prefix=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_prefix=(sudo)
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends opencv-doc >/dev/null
+fi
+if [ ! -f "$recording" ]; then
+    echo "scan_speed.sh: $recording: no such recording" >&2
+    exit 1
+fi
+
+build="$root/${BRELK_BUILD_FOLDER:-build-release}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target brelk-scan --parallel "$(nproc)" >/dev/null
+scan="$build/scan/brelk-scan"
+
+uri="file://$(realpath "$recording")"
+# What brelk-scan does before its analysis: decode, convert, scale.
+decode_only=(gst-launch-1.0 -q uridecodebin "uri=$uri" ! videoconvert ! videoscale
+    ! video/x-raw,format=BGRx,width=640,height=480 ! fakesink)
+scan_only=("$scan" --no-snapshots "$recording")
+
+cpu_field() {
+    sed -n "s/^$1[[:space:]]*: //p" /proc/cpuinfo | head -n 1
+}
+echo "processor: $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field model)), $(nproc) cores"
+
+# Frames and frame rate from the decoded stream itself.
+description="$(gst-launch-1.0 -v uridecodebin "uri=$uri" ! videoconvert ! videoscale \
+    ! video/x-raw,format=BGRx,width=640,height=480 ! fakesink silent=false 2>&1)"
+frames="$(grep -c 'last-message = chain' <<<"$description")"
+rate="$(grep -o -m1 'framerate=(fraction)[0-9]*/[0-9]*' <<<"$description" | sed 's/.*)//')"
+seconds="$(awk -v f="$frames" -v r="$rate" 'BEGIN { split(r, p, "/"); printf "%.2f", f * p[2] / p[1] }')"
+echo "recording: $recording, $frames frames at $rate frames/s, $seconds s"
+
+seconds_of() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", e - s }'
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# One run of each to warm the caches, then rounds of both, the order
+# alternating so that neither always runs second.
+seconds_of "${decode_only[@]}" >/dev/null
+seconds_of "${scan_only[@]}" >/dev/null
+decode_times=()
+scan_times=()
+for ((round = 0; round < rounds; ++round)); do
+    if ((round % 2 == 0)); then
+        decode_times+=("$(seconds_of "${decode_only[@]}")")
+        scan_times+=("$(seconds_of "${scan_only[@]}")")
+    else
+        scan_times+=("$(seconds_of "${scan_only[@]}")")
+        decode_times+=("$(seconds_of "${decode_only[@]}")")
+    fi
+done
+
+report() {
+    local name="$1" time="$2"
+    awk -v n="$name" -v t="$time" -v f="$frames" -v s="$seconds" \
+        'BEGIN { printf "%-28s %7.3f s  %7.0f frames/s  %6.1f x real time\n", n, t, f / t, s / t }'
+}
+decode_median="$(printf '%s\n' "${decode_times[@]}" | median)"
+scan_median="$(printf '%s\n' "${scan_times[@]}" | median)"
+echo "medians of $rounds interleaved rounds:"
+report "decode and scale alone" "$decode_median"
+report "brelk-scan --no-snapshots" "$scan_median"
+awk -v a="$scan_median" -v b="$decode_median" \
+    'BEGIN { printf "ratio brelk-scan / decoding: %.3f (goal: at most 1.1)\n", a / b }'
+echo "all times, decoding: ${decode_times[*]}"
+echo "all times, brelk-scan: ${scan_times[*]}"
