@@ -11,6 +11,8 @@ int bandBottom = 140;
 std::int32_t zoneSums[kZoneCount];
 std::int32_t totalVariation;
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are little-endian");
+
 namespace {
 
 constexpr int kZoneColumns = kZoneWidth - 1;
@@ -19,16 +21,30 @@ std::uint8_t* memoryRow(std::uint8_t* picture, int bandIndex) {
     return picture + (kFrameHeight - bandIndex) * kRowBytes;
 }
 
-void paintRedMark(std::uint8_t* pixel) {
-    pixel[kBlue] = 0;
-    pixel[kGreen] = 0;
-    pixel[kRed] = 255;
+// Pixels are handled as whole 32-bit words, blue in the low byte, so that
+// the loops over a row move whole vectors of pixels.
+constexpr std::uint32_t kColourBytes = 0x00FFFFFFu;
+constexpr std::uint32_t kRedMark = 0xFFu << (8 * kRed);
+
+std::uint32_t loadPixel(const std::uint8_t* row, int column) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + column * kBytesPerPixel, sizeof pixel);
+    return pixel;
+}
+
+void paintRedMark(std::uint8_t* row, int column) {
+    const std::uint32_t marked = (loadPixel(row, column) & ~kColourBytes) | kRedMark;
+    std::memcpy(row + column * kBytesPerPixel, &marked, sizeof marked);
 }
 
 void paintLineRow(std::uint8_t* background, int width) {
     for (int j = 1; j < width; ++j) {
-        paintRedMark(background + j * kBytesPerPixel);
+        paintRedMark(background, j);
     }
+}
+
+std::int32_t redOf(const std::uint8_t* row, int column) {
+    return static_cast<std::int32_t>(loadPixel(row, column) >> (8 * kRed) & 0xFFu);
 }
 
 // Adds each column's difference above the noise floor to columnSums; the
@@ -37,15 +53,14 @@ void paintLineRow(std::uint8_t* background, int width) {
 void addRowDifferences(const std::uint8_t* background, const std::uint8_t* grey, int width,
                        std::int32_t* columnSums) {
     for (int j = 1; j < width; ++j) {
-        const int difference =
-            std::abs(background[j * kBytesPerPixel + kRed] - grey[j * kBytesPerPixel + kRed]);
+        const std::int32_t difference = std::abs(redOf(background, j) - redOf(grey, j));
         columnSums[j] += difference > kNoiseFloor ? difference : 0;
     }
 }
 
 void paintZoneLines(std::uint8_t* background, int width) {
     for (int j = kZoneWidth; j < width; j += kZoneWidth) {
-        paintRedMark(background + j * kBytesPerPixel);
+        paintRedMark(background, j);
     }
 }
 
