@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,13 +89,8 @@ DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* o
         }
     }
     // No window is a Qt child of its owner, so each has the taskbar button
-    // that WS_EX_APPWINDOW asks for; the window manager still learns whose
-    // it is, so that it stays above its owner and is minimised with it.
+    // that WS_EX_APPWINDOW asks for.
     window->setOwner(owner);
-    if (owner != nullptr) {
-        window->winId();
-        window->windowHandle()->setTransientParent(owner->window()->windowHandle());
-    }
     return window;
 }
 

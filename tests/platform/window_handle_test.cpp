@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
-#include <QWindow>
-
 #include "platform/api/window.h"
-#include "platform/windows/window_registry.h"
 #include "test_dialog.h"
 
 namespace {
@@ -51,11 +47,6 @@ TEST(WindowHandleTest, AnOwnedWindowGoesWithItsOwner) {
     TestDialog owned(kBareDialog);
     ASSERT_TRUE(owned.Create(kBareDialog, &owner));
     const HWND ownedWindow = owned.m_hWnd;
-
-    const QWindow* ownerWindow = platform::widgetOf(owner.m_hWnd)->windowHandle();
-    ASSERT_NE(ownerWindow, nullptr);
-    EXPECT_EQ(platform::widgetOf(ownedWindow)->windowHandle()->transientParent(), ownerWindow)
-        << "the window manager keeps it above its owner and minimises it along";
 
     owner.DestroyWindow();
 
