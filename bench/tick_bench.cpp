@@ -13,7 +13,7 @@
 #include "capture/camera.h"
 #include "platform/api/window.h"
 #include "platform/testing/testing.h"
-#include "platform/windows/startup.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::prepareWindowSystem();
+    const platform::WindowSystem windowSystem;
     prepareMovingBlockScene();
     CameraViewWindow main;
     AnalysisViewWindow analysis;

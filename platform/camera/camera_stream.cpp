@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/camera/camera_source.h"
+#include "platform/windows/window_system_state.h"
 
 namespace platform {
 namespace {
@@ -31,8 +32,14 @@ std::string pipelineBehindSource() {
 }
 
 bool gstreamerReady() {
-    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
-    return ready;
+    WindowSystemState* state = windowSystemState();
+    if (state == nullptr) {
+        return false;
+    }
+    if (!state->gstreamerReady) {
+        state->gstreamerReady = gst_init_check(nullptr, nullptr, nullptr);
+    }
+    return *state->gstreamerReady;
 }
 
 void discardFloating(GstElement* element) {

@@ -27,7 +27,6 @@ class CaptureWindow : public QWidget {
     // Writes the frame shown; false when there is none or the file could not
     // be written.
     bool saveFrame(const char* fileName) const;
-    bool isStreaming() const { return stream_.isRunning(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

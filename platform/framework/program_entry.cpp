@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "platform/framework/app.h"
-#include "platform/windows/startup.h"
+#include "platform/windows/window_system.h"
 
 namespace platform {
 
 int runProgram(int argc, char** argv) {
     QApplication application(argc, argv);
-    prepareWindowSystem();
+    const WindowSystem windowSystem;
     CWinApp* program = AfxGetApp();
     if (program != nullptr) {
         program->InitInstance();

@@ -1,21 +1,9 @@
 #include "platform/gdi/device_context.h"
 
-#include "platform/windows/handle_table.h"
+#include "platform/windows/window_system_state.h"
 
 namespace platform {
 namespace {
-
-// Never destroyed: static objects of the program release their bitmaps at
-// exit, after the tables would otherwise have gone.
-HandleTable<DeviceContext>& contexts() {
-    static auto* table = new HandleTable<DeviceContext>;
-    return *table;
-}
-
-HandleTable<Bitmap>& bitmaps() {
-    static auto* table = new HandleTable<Bitmap>;
-    return *table;
-}
 
 std::uintptr_t numberOf(const void* handle) {
     return reinterpret_cast<std::uintptr_t>(handle);
@@ -68,11 +56,17 @@ const QImage* DeviceContext::surface() const {
 }
 
 HDC addContext(DeviceContext*& context) {
-    return reinterpret_cast<HDC>(contexts().add(context));
+    WindowSystemState* state = windowSystemState();
+    if (state == nullptr) {
+        context = nullptr;
+        return nullptr;
+    }
+    return reinterpret_cast<HDC>(state->contexts.add(context));
 }
 
 DeviceContext* contextOf(HDC handle) {
-    return contexts().find(numberOf(handle));
+    const WindowSystemState* state = windowSystemState();
+    return state == nullptr ? nullptr : state->contexts.find(numberOf(handle));
 }
 
 bool removeContext(HDC handle) {
@@ -81,29 +75,38 @@ bool removeContext(HDC handle) {
         return false;
     }
     context->finish();
-    return contexts().remove(numberOf(handle));
+    return windowSystemState()->contexts.remove(numberOf(handle));
 }
 
 HBITMAP addBitmap(const QImage& image) {
+    WindowSystemState* state = windowSystemState();
+    if (state == nullptr) {
+        return nullptr;
+    }
     Bitmap* bitmap = nullptr;
-    const std::uintptr_t handle = bitmaps().add(bitmap);
+    const std::uintptr_t handle = state->bitmaps.add(bitmap);
     bitmap->image = image;
     return reinterpret_cast<HBITMAP>(handle);
 }
 
 Bitmap* bitmapOf(HGDIOBJ handle) {
-    return bitmaps().find(numberOf(handle));
+    const WindowSystemState* state = windowSystemState();
+    return state == nullptr ? nullptr : state->bitmaps.find(numberOf(handle));
 }
 
 bool removeBitmap(HGDIOBJ handle) {
     Bitmap* bitmap = bitmapOf(handle);
-    const bool selected = contexts().any(
+    if (bitmap == nullptr) {
+        return false;
+    }
+    WindowSystemState* state = windowSystemState();
+    const bool selected = state->contexts.any(
         [handle](const DeviceContext& context) { return context.selectedBitmap == handle; });
-    if (bitmap == nullptr || selected) {
+    if (selected) {
         return false;
     }
     bitmap->image = QImage();
-    return bitmaps().remove(numberOf(handle));
+    return state->bitmaps.remove(numberOf(handle));
 }
 
 }  // namespace platform

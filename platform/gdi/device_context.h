@@ -52,11 +52,13 @@ class DeviceContext {
     QPainter painter_;
 };
 
+// nullptr handle and context while the window system is not running.
 HDC addContext(DeviceContext*& context);
 DeviceContext* contextOf(HDC handle);
 // Finishes the context; false for a handle that is no context.
 bool removeContext(HDC handle);
 
+// nullptr while the window system is not running.
 HBITMAP addBitmap(const QImage& image);
 Bitmap* bitmapOf(HGDIOBJ handle);
 inline Bitmap* bitmapOf(HBITMAP handle) {

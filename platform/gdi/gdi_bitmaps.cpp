@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/windows/last_error.h"
+#include "platform/windows/window_system_state.h"
 
 // Copying pixels: between contexts, from a bitmap into memory in the
 // bottom-up layout of device-independent bitmaps, and from such memory onto
@@ -29,18 +30,13 @@ int pictureRowOf(int scanLine, const BITMAPINFOHEADER& header) {
     return header.biHeight > 0 ? height - 1 - scanLine : scanLine;
 }
 
-// A reused buffer for the rows of a picture on their way to the screen, so
-// that drawing a picture every tick allocates nothing.
+// Only for a context that was found, so the window system is running.
 QImage& rowBuffer(int width, int height) {
-    static QImage buffer;
+    QImage& buffer = platform::windowSystemState()->rowBuffer;
     if (buffer.width() != width || buffer.height() != height) {
         buffer = QImage(width, height, QImage::Format_RGB32);
     }
     return buffer;
-}
-
-void failWith(DWORD error) {
-    platform::setLastError(error);
 }
 
 }  // namespace
@@ -51,11 +47,11 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     platform::DeviceContext* from = platform::contextOf(source);
     QPainter* painter = target != nullptr ? target->painter() : nullptr;
     if (painter == nullptr || from == nullptr) {
-        failWith(ERROR_INVALID_HANDLE);
+        platform::setLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (rasterOperation != SRCCOPY) {
-        failWith(ERROR_INVALID_PARAMETER);
+        platform::setLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const QRect sourceArea(sourceX, sourceY, width, height);
@@ -65,7 +61,7 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     }
     QWidget* window = from->window();
     if (window == nullptr) {
-        failWith(ERROR_INVALID_HANDLE);
+        platform::setLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // What the window shows, its child windows included, in the window's own
@@ -82,7 +78,7 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT startLine, UINT lines, void* bit
               UINT usage) {
     const platform::Bitmap* from = platform::bitmapOf(bitmap);
     if (platform::contextOf(context) == nullptr || from == nullptr) {
-        failWith(ERROR_INVALID_HANDLE);
+        platform::setLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     const QImage& image = from->image;
@@ -90,7 +86,7 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT startLine, UINT lines, void* bit
         info->bmiHeader.biWidth != image.width() ||
         std::abs(info->bmiHeader.biHeight) != image.height() ||
         startLine >= static_cast<UINT>(image.height())) {
-        failWith(ERROR_INVALID_PARAMETER);
+        platform::setLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     const int rowBytes = image.width() * kBytesPerPixelOf32Bit;
@@ -112,11 +108,11 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
     platform::DeviceContext* target = platform::contextOf(context);
     QPainter* painter = target != nullptr ? target->painter() : nullptr;
     if (painter == nullptr) {
-        failWith(ERROR_INVALID_HANDLE);
+        platform::setLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     if (bits == nullptr || !isUncompressed32Bit(info, usage)) {
-        failWith(ERROR_INVALID_PARAMETER);
+        platform::setLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     const BITMAPINFOHEADER& header = info->bmiHeader;

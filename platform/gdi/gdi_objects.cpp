@@ -4,6 +4,7 @@
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/last_error.h"
 #include "platform/windows/window_registry.h"
+#include "platform/windows/window_system_state.h"
 
 // Contexts and bitmaps: getting, selecting and releasing them.
 
@@ -11,9 +12,17 @@ namespace {
 
 // What a new memory context holds until a bitmap is selected into it, so
 // that selecting one answers the one before, as callers restoring it expect.
+// Made on first use; nullptr while the window system is not running.
 HGDIOBJ stockBitmap() {
-    static const HBITMAP bitmap = platform::addBitmap(QImage(1, 1, QImage::Format_RGB32));
-    return reinterpret_cast<HGDIOBJ>(bitmap);
+    platform::WindowSystemState* state = platform::windowSystemState();
+    if (state == nullptr) {
+        return nullptr;
+    }
+    if (state->stockBitmap == nullptr) {
+        state->stockBitmap =
+            reinterpret_cast<HGDIOBJ>(platform::addBitmap(QImage(1, 1, QImage::Format_RGB32)));
+    }
+    return state->stockBitmap;
 }
 
 platform::DeviceContext* contextOrError(HDC handle) {
@@ -32,7 +41,7 @@ HDC GetDC(HWND window) {
         platform::setLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    auto* dialog = dynamic_cast<platform::DialogWindow*>(widget);
+    platform::DialogWindow* dialog = platform::dialogWindowOf(widget);
     platform::DeviceContext* context = nullptr;
     const HDC handle = platform::addContext(context);
     context->start(platform::DeviceContext::Kind::Window, widget,
@@ -47,7 +56,7 @@ int ReleaseDC(HWND window, HDC handle) {
         return 0;
     }
     // What was drawn on the client picture goes to the screen.
-    auto* dialog = dynamic_cast<platform::DialogWindow*>(context->window());
+    platform::DialogWindow* dialog = platform::dialogWindowOf(context->window());
     if (dialog != nullptr && context->isPainting()) {
         dialog->showPainted(dialog->rect());
     }
@@ -57,6 +66,9 @@ int ReleaseDC(HWND window, HDC handle) {
 HDC CreateCompatibleDC(HDC) {
     platform::DeviceContext* context = nullptr;
     const HDC handle = platform::addContext(context);
+    if (context == nullptr) {
+        return nullptr;
+    }
     context->start(platform::DeviceContext::Kind::Memory, nullptr,
                    &platform::bitmapOf(stockBitmap())->image);
     context->selectedBitmap = stockBitmap();

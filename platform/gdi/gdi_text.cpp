@@ -1,12 +1,11 @@
-#include "platform/api/gdi_text.h"
+#include "platform/gdi/gdi_text.h"
 
-#include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
-#include <QStaticText>
 
+#include "platform/api/gdi_text.h"
 #include "platform/gdi/device_context.h"
 #include "platform/windows/last_error.h"
+#include "platform/windows/window_system_state.h"
 
 // Text in the window system's default font: a fixed font whose digits are 8
 // pixels wide, so that three-digit numbers 24 pixels apart never touch, drawn
@@ -18,50 +17,38 @@ namespace {
 // DejaVu Sans Mono at this size has 8-pixel characters on 15-pixel lines.
 constexpr int kFontPixels = 13;
 
-struct DefaultFont {
-    QFont font;
-    QFontMetrics metrics;
-};
-
-// Never destroyed, since a font must not outlive the window system.
-const DefaultFont& defaultFont() {
-    static const auto* instance = new DefaultFont([] {
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setStyleHint(QFont::Monospace);
-        font.setFixedPitch(true);
-        font.setPixelSize(kFontPixels);
-        font.setStyleStrategy(QFont::NoAntialias);
-        return DefaultFont{font, QFontMetrics(font)};
-    }());
-    return *instance;
+// Only while a context draws text, so the window system is running.
+const platform::DefaultFont& defaultFont() {
+    std::optional<platform::DefaultFont>& font = platform::windowSystemState()->defaultFont;
+    if (!font) {
+        QFont made(QStringLiteral("DejaVu Sans Mono"));
+        made.setStyleHint(QFont::Monospace);
+        made.setFixedPitch(true);
+        made.setPixelSize(kFontPixels);
+        made.setStyleStrategy(QFont::NoAntialias);
+        font.emplace(platform::DefaultFont{made, QFontMetrics(made)});
+    }
+    return *font;
 }
-
-// A text laid out once, with the width of its box. Laying a text out costs
-// far more than drawing it, and every paint draws the same zone numbers and
-// mostly the same values again.
-struct LaidOutText {
-    QStaticText text;
-    int width;
-};
 
 // The values change with the scene, so the store is emptied now and then.
 constexpr int kLaidOutTextsKept = 4096;
 
-const LaidOutText& laidOut(const QString& string) {
-    // Never destroyed, like the font it holds texts in.
-    static auto* texts = new QHash<QString, LaidOutText>;
-    const auto found = texts->constFind(string);
-    if (found != texts->constEnd()) {
+const platform::LaidOutText& laidOut(const QString& string) {
+    QHash<QString, platform::LaidOutText>& texts = platform::windowSystemState()->laidOutTexts;
+    const auto found = texts.constFind(string);
+    if (found != texts.constEnd()) {
         return *found;
     }
-    if (texts->size() >= kLaidOutTextsKept) {
-        texts->clear();
+    if (texts.size() >= kLaidOutTextsKept) {
+        texts.clear();
     }
-    const DefaultFont& font = defaultFont();
+    const platform::DefaultFont& font = defaultFont();
     QStaticText text(string);
     text.setTextFormat(Qt::PlainText);
     text.prepare(QTransform(), font.font);
-    return *texts->insert(string, LaidOutText{text, font.metrics.horizontalAdvance(string)});
+    return *texts.insert(string,
+                         platform::LaidOutText{text, font.metrics.horizontalAdvance(string)});
 }
 
 QColor colourOf(COLORREF colour) {
@@ -77,8 +64,8 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int length) {
         platform::setLastError(painter == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const DefaultFont& font = defaultFont();
-    const LaidOutText& laidOutText = laidOut(QString::fromLatin1(text, length));
+    const platform::DefaultFont& font = defaultFont();
+    const platform::LaidOutText& laidOutText = laidOut(QString::fromLatin1(text, length));
     painter->fillRect(QRect(x, y, laidOutText.width, font.metrics.height()), Qt::white);
     if (painter->font() != font.font) {
         painter->setFont(font.font);

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+struct Icon {
+    QIcon icon;
+};
+
 // nullptr for a handle that is no icon.
 const QIcon* iconOf(HICON handle);
 

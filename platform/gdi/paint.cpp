@@ -4,14 +4,13 @@
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/last_error.h"
 #include "platform/windows/rect_conversion.h"
-#include "platform/windows/window_registry.h"
 
 // The paint context of a window waiting for its paint.
 
 namespace {
 
 platform::DialogWindow* dialogOf(HWND window) {
-    auto* dialog = dynamic_cast<platform::DialogWindow*>(platform::widgetOf(window));
+    platform::DialogWindow* dialog = platform::dialogWindowOf(window);
     if (dialog == nullptr) {
         platform::setLastError(ERROR_INVALID_HANDLE);
     }

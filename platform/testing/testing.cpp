@@ -43,7 +43,7 @@ QString typedText(int qtKey, Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 HWND findDialog(int templateId) {
-    const auto& windows = DialogWindow::all();
+    const std::vector<DialogWindow*> windows = DialogWindow::all();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         if ((*window)->templateId() == templateId) {
             return (*window)->handle();

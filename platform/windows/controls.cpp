@@ -104,7 +104,7 @@ QWidget* createControl(DialogWindow* dialog, const ControlTemplate& control,
     for (const ControlClass& controlClass : kClasses) {
         if (std::strcmp(controlClass.name, control.className) == 0) {
             QWidget* widget = controlClass.create(dialog, control);
-            widget->setProperty("controlId", control.id);
+            widget->setProperty(kControlIdProperty, control.id);
             widget->setGeometry(geometry);
             return widget;
         }

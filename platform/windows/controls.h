@@ -15,6 +15,10 @@ namespace platform {
 
 class DialogWindow;
 
+// The widget property that holds a control's identifier, which GetDlgItem and
+// GetDlgCtrlID look up.
+constexpr const char* kControlIdProperty = "controlId";
+
 // Creates, places and registers the control; nullptr for a class it does not
 // know.
 QWidget* createControl(DialogWindow* dialog, const ControlTemplate& control, const QRect& geometry);

@@ -6,19 +6,14 @@
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/key_codes.h"
 #include "platform/windows/window_registry.h"
+#include "platform/windows/window_system_state.h"
 
 namespace platform {
 namespace {
 
-// The modifiers held with the key whose messages are running, if any.
-struct KeyInHand {
-    bool present = false;
-    Qt::KeyboardModifiers modifiers;
-};
-
+// Keys arrive only while the window system runs, and so does GetKeyState.
 KeyInHand& keyInHand() {
-    static KeyInHand key;
-    return key;
+    return windowSystemState()->keyInHand;
 }
 
 // Marks one key's modifiers for GetKeyState while its messages run.
@@ -82,7 +77,7 @@ class DialogKeys : public QObject {
             return false;
         }
         auto* widget = static_cast<QWidget*>(watched);
-        auto* dialog = dynamic_cast<DialogWindow*>(widget->window());
+        DialogWindow* dialog = dialogWindowOf(widget->window());
         if (dialog == nullptr) {
             return false;
         }
@@ -99,16 +94,17 @@ class DialogKeys : public QObject {
 }  // namespace
 
 void installDialogKeys() {
-    static DialogKeys* keys = nullptr;
-    if (keys == nullptr) {
-        keys = new DialogKeys;
-        keys->setParent(qApp);
-        qApp->installEventFilter(keys);
+    WindowSystemState* state = windowSystemState();
+    if (state != nullptr && state->dialogKeys == nullptr) {
+        state->dialogKeys = std::make_unique<DialogKeys>();
+        qApp->installEventFilter(state->dialogKeys.get());
     }
 }
 
 Qt::KeyboardModifiers heldModifiers() {
-    return keyInHand().present ? keyInHand().modifiers : QGuiApplication::keyboardModifiers();
+    const WindowSystemState* state = windowSystemState();
+    return state != nullptr && state->keyInHand.present ? state->keyInHand.modifiers
+                                                        : QGuiApplication::keyboardModifiers();
 }
 
 }  // namespace platform

@@ -10,7 +10,13 @@
 
 namespace platform {
 
-// Once for the process; every dialog window calls it.
+// The modifiers held with the key whose messages are running, if any.
+struct KeyInHand {
+    bool present = false;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Once while the window system runs; every dialog window calls it.
 void installDialogKeys();
 // The modifier keys held with the key being handled.
 Qt::KeyboardModifiers heldModifiers();

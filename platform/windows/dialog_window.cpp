@@ -9,22 +9,13 @@
 
 #include "platform/windows/dialog_keys.h"
 #include "platform/windows/window_registry.h"
+#include "platform/windows/window_system_state.h"
 
 namespace platform {
 namespace {
 
 // Posted once for any number of requests before the paint.
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-std::vector<DialogWindow*>& liveWindows() {
-    static std::vector<DialogWindow*> windows;
-    return windows;
-}
-
-QPointer<DialogWindow>& lastActivatedWindow() {
-    static QPointer<DialogWindow> window;
-    return window;
-}
 
 }  // namespace
 
@@ -34,21 +25,29 @@ DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     clientPicture_.fill(background());
-    liveWindows().push_back(this);
+    WindowSystemState* state = windowSystemState();
+    if (state != nullptr) {
+        state->dialogWindows.push_back(this);
+    }
     installDialogKeys();
 }
 
 DialogWindow::~DialogWindow() {
-    auto& windows = liveWindows();
-    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    WindowSystemState* state = windowSystemState();
+    if (state != nullptr) {
+        auto& windows = state->dialogWindows;
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    }
 }
 
-const std::vector<DialogWindow*>& DialogWindow::all() {
-    return liveWindows();
+std::vector<DialogWindow*> DialogWindow::all() {
+    const WindowSystemState* state = windowSystemState();
+    return state == nullptr ? std::vector<DialogWindow*>() : state->dialogWindows;
 }
 
 DialogWindow* DialogWindow::lastActivated() {
-    return lastActivatedWindow().data();
+    const WindowSystemState* state = windowSystemState();
+    return state == nullptr ? nullptr : state->lastActivatedDialog.data();
 }
 
 void DialogWindow::setOwner(QWidget* owner) {
@@ -104,9 +103,13 @@ void DialogWindow::deliverPendingPaint() {
 }
 
 void DialogWindow::deliverAllPendingPaints() {
+    const WindowSystemState* state = windowSystemState();
+    if (state == nullptr) {
+        return;
+    }
     // By index, since a paint may open or close windows.
-    for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-        liveWindows()[i]->deliverPendingPaint();
+    for (std::size_t i = 0; i < state->dialogWindows.size(); ++i) {
+        state->dialogWindows[i]->deliverPendingPaint();
     }
 }
 
@@ -121,8 +124,9 @@ bool DialogWindow::event(QEvent* event) {
         exposedSinceShown_ = false;
         invalidate(rect(), false);
     }
-    if (event->type() == QEvent::WindowActivate) {
-        lastActivatedWindow() = this;
+    WindowSystemState* state = windowSystemState();
+    if (event->type() == QEvent::WindowActivate && state != nullptr) {
+        state->lastActivatedDialog = this;
     }
     return QWidget::event(event);
 }
@@ -166,6 +170,18 @@ void DialogWindow::postPaint() {
         paintPosted_ = true;
         QCoreApplication::postEvent(this, new QEvent(kPaintRequest));
     }
+}
+
+DialogWindow* dialogWindowOf(QWidget* widget) {
+    return dynamic_cast<DialogWindow*>(widget);
+}
+
+const DialogWindow* dialogWindowOf(const QWidget* widget) {
+    return dynamic_cast<const DialogWindow*>(widget);
+}
+
+DialogWindow* dialogWindowOf(HWND window) {
+    return dialogWindowOf(widgetOf(window));
 }
 
 }  // namespace platform

@@ -29,7 +29,7 @@ class DialogWindow : public QWidget {
     ~DialogWindow() override;
 
     // The live dialog windows, oldest first.
-    static const std::vector<DialogWindow*>& all();
+    static std::vector<DialogWindow*> all();
     // The dialog window most recently activated, if it still exists.
     static DialogWindow* lastActivated();
 
@@ -80,5 +80,10 @@ class DialogWindow : public QWidget {
     bool exposedSinceShown_ = false;
     QWindow* watchedWindow_ = nullptr;
 };
+
+// nullptr when the window is no dialog window.
+DialogWindow* dialogWindowOf(QWidget* widget);
+const DialogWindow* dialogWindowOf(const QWidget* widget);
+DialogWindow* dialogWindowOf(HWND window);
 
 }  // namespace platform

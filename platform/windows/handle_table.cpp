@@ -1,10 +1,11 @@
 #include "platform/windows/handle_table.h"
 
+#include "platform/windows/window_system_state.h"
+
 namespace platform {
 
 std::uintptr_t nextObjectHandle() {
-    static std::uintptr_t lastHandle = 0;
-    return ++lastHandle;
+    return ++windowSystemState()->lastObjectHandle;
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+// The tables live in the window system's state, so it is running whenever
+// they hand out a handle.
 std::uintptr_t nextObjectHandle();
 
 template <typename Object>
@@ -53,6 +55,8 @@ class HandleTable {
         }
         return false;
     }
+
+    void clear() { slots_.clear(); }
 
   private:
     struct Slot {

@@ -1,21 +1,20 @@
 #include "platform/windows/last_error.h"
 
 #include "platform/api/last_error.h"
+#include "platform/windows/window_system_state.h"
 
 namespace platform {
-namespace {
-
-// The window system is used from the user-interface thread only.
-DWORD lastError = ERROR_SUCCESS;
-
-}  // namespace
 
 void setLastError(DWORD code) {
-    lastError = code;
+    WindowSystemState* state = windowSystemState();
+    if (state != nullptr) {
+        state->lastError = code;
+    }
 }
 
 }  // namespace platform
 
 DWORD GetLastError() {
-    return platform::lastError;
+    const platform::WindowSystemState* state = platform::windowSystemState();
+    return state == nullptr ? ERROR_SUCCESS : state->lastError;
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/windows/controls.h"
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/last_error.h"
 #include "platform/windows/rect_conversion.h"
@@ -65,7 +66,7 @@ BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase) {
         return FALSE;
     }
     const QRect area = rect == nullptr ? widget->rect() : platform::toQRect(*rect);
-    auto* dialog = dynamic_cast<platform::DialogWindow*>(widget);
+    platform::DialogWindow* dialog = platform::dialogWindowOf(widget);
     if (dialog != nullptr) {
         dialog->invalidate(area, erase != FALSE);
     } else {
@@ -111,7 +112,7 @@ HWND GetDlgItem(HWND dialog, int id) {
         return nullptr;
     }
     for (const QObject* child : window->children()) {
-        const QVariant controlId = child->property("controlId");
+        const QVariant controlId = child->property(platform::kControlIdProperty);
         if (child->isWidgetType() && controlId.isValid() && controlId.toInt() == id) {
             return platform::handleOf(static_cast<const QWidget*>(child));
         }
@@ -122,7 +123,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 
 int GetDlgCtrlID(HWND control) {
     const QWidget* widget = windowOf(control);
-    return widget == nullptr ? 0 : widget->property("controlId").toInt();
+    return widget == nullptr ? 0 : widget->property(platform::kControlIdProperty).toInt();
 }
 
 HWND GetLastActivePopup(HWND window) {
@@ -135,7 +136,7 @@ HWND GetLastActivePopup(HWND window) {
         if (owner == widget) {
             return active->handle();
         }
-        const auto* dialog = dynamic_cast<const platform::DialogWindow*>(owner);
+        const platform::DialogWindow* dialog = platform::dialogWindowOf(owner);
         owner = dialog != nullptr ? dialog->owner() : nullptr;
     }
     return window;

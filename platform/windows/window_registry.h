@@ -15,6 +15,7 @@ namespace platform {
 // Receives what SendMessageA sends to a window.
 using WindowProcedure = std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)>;
 
+// nullptr while the window system is not running.
 HWND registerWindow(QWidget* widget, WindowProcedure procedure);
 // The window is gone: its handle stops being a window.
 void unregisterWindow(HWND window);

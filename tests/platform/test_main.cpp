@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/windows/startup.h"
+#include "platform/windows/window_system.h"
 #include "test_screen.h"
 
 namespace {
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str());
     QApplication application(argc, argv);
     std::filesystem::remove(screen);
-    platform::prepareWindowSystem();
+    const platform::WindowSystem windowSystem;
     return RUN_ALL_TESTS();
 }

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 
-#include "platform/windows/startup.h"
+#include "platform/windows/window_system.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::prepareWindowSystem();
+    const platform::WindowSystem windowSystem;
     return RUN_ALL_TESTS();
 }
