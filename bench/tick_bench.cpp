@@ -1,5 +1,6 @@
 // What a tick costs outside the camera, on Qt's offscreen platform: reading
-// the main window back, analysing the frame, and the analysis window's paint.
+// the program's main window back, analysing the frame, and the paint of the
+// program's analysis window.
 
 #include <benchmark/benchmark.h>
 
@@ -9,27 +10,34 @@
 #include "analysis/background.h"
 #include "bench/floor_report.h"
 #include "bench/scene.h"
-#include "bench/tick_windows.h"
 #include "capture/camera.h"
+#include "platform/api/camera_choice.h"
+#include "platform/api/timer.h"
 #include "platform/api/window.h"
 #include "platform/testing/testing.h"
 #include "platform/windows/window_system.h"
+#include "resources/resource.h"
+#include "ui/analysis_rect.h"
+#include "ui/brelk_dlg.h"
+#include "ui/demo_scene.h"
+#include "ui/win2_dlg.h"
 
 namespace {
 
-CameraViewWindow* mainWindow = nullptr;
-AnalysisViewWindow* analysisWindow = nullptr;
+constexpr int kShowTimeoutMs = 5000;
+
+HWND mainWindow = nullptr;
 
 // The paint handler itself, and Qt putting the painted picture on the screen.
 void paintAnalysisWindow() {
-    InvalidateRect(analysisWindow->m_hWnd, nullptr, FALSE);
+    analysisWindow.InvalidateRect(&analysisRect, FALSE);
     platform::testing::flushPaints();
     QApplication::processEvents();
 }
 
 void BM_ReadBack(benchmark::State& state) {
     for (auto _ : state) {
-        readBack(mainWindow->m_hWnd);
+        readBack(mainWindow);
         benchmark::ClobberMemory();
     }
 }
@@ -42,7 +50,7 @@ void BM_AnalysisPaint(benchmark::State& state) {
 
 void BM_Tick(benchmark::State& state) {
     for (auto _ : state) {
-        readBack(mainWindow->m_hWnd);
+        readBack(mainWindow);
         toGrey();
         updateBackground();
         paintAnalysisWindow();
@@ -68,15 +76,24 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const platform::WindowSystem windowSystem;
-    prepareMovingBlockScene();
-    CameraViewWindow main;
-    AnalysisViewWindow analysis;
-    if (!openTickWindows(main, analysis)) {
-        std::cerr << "the windows did not show\n";
+    // The demo's scene in the capture window, so that the main window shows a
+    // camera picture as it does in a run.
+    useCameraSource(movingScene().c_str());
+    CbrelkDlg main;
+    if (!main.Create(IDD_BRELK_DIALOG)) {
+        std::cerr << "the main window did not open\n";
         return 1;
     }
-    mainWindow = &main;
-    analysisWindow = &analysis;
+    // The benchmarks run the parts of the tick themselves, without the camera
+    // and without saving snapshots.
+    KillTimer(main.m_hWnd, kTickTimer);
+    if (!platform::testing::processEventsUntil([] { return analysisRectTaken; }, kShowTimeoutMs)) {
+        std::cerr << "the analysis window did not paint\n";
+        return 1;
+    }
+    grabFrame(main.m_hCapture);
+    prepareMovingBlockScene();
+    mainWindow = main.m_hWnd;
     FloorReport report(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printComparisons(std::cout, kComparisons);

@@ -3,12 +3,9 @@
 
 #include "platform/api/camera_choice.h"
 #include "platform/framework/program_entry.h"
+#include "ui/demo_scene.h"
 
 int main(int argc, char** argv) {
-    // A ball crossing a still pattern: it passes through the watched band, so
-    // the demo saves snapshots as the real program would.
-    useCameraSource(
-        "videotestsrc pattern=ball motion=sweep background-color=0xff405060 ! "
-        "video/x-raw,width=640,height=480,framerate=25/1");
+    useCameraSource(movingScene().c_str());
     return platform::runProgram(argc, argv);
 }
