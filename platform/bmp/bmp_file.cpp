@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -94,13 +94,14 @@ std::error_code writeAll(int file, const std::vector<std::uint8_t>& bytes) {
 // Beside the file, so that the rename stays within one file system, and
 // unique to this process and this save. A name left behind by a process of
 // the same number, on another machine sharing the folder, is passed over.
-int createTemporaryBeside(const char* fileName, std::string* temporary) {
+int createTemporaryBeside(int folder, const char* fileName, std::string* temporary) {
     static std::atomic<unsigned> saves{0};
     constexpr int kTries = 100;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         *temporary = std::string(fileName) + ".tmp" + std::to_string(::getpid()) + "-" +
                      std::to_string(++saves);
-        const int file = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int file =
+            ::openat(folder, temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file >= 0 || errno != EEXIST) {
             return file;
         }
@@ -108,18 +109,33 @@ int createTemporaryBeside(const char* fileName, std::string* temporary) {
     return -1;
 }
 
+// By default SIGXFSZ ends the process at the first write past the limit
+// that shells, service managers and containers set; ignored, the write fails
+// with EFBIG and the picture is given up like one on a full disk.
+void letFileSizeLimitFailWrites() {
+    static const bool settled = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        return true;
+    }();
+    static_cast<void>(settled);
+}
+
 // The picture goes to a temporary file first, so that no half-written
 // picture ever carries the final name; `place` then gives it that name. The
 // temporary file never stays.
 template <typename Place>
-std::error_code writeThenPlace(const char* fileName, const std::uint8_t* topRow, int width,
-                               int height, std::ptrdiff_t rowBytes, Place place) {
+std::error_code writeThenPlace(int folder, const char* fileName, const std::uint8_t* topRow,
+                               int width, int height, std::ptrdiff_t rowBytes, Place place) {
+    letFileSizeLimitFailWrites();
     if (width <= 0 || height <= 0) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     const std::vector<std::uint8_t> bytes = bmpBytes(topRow, width, height, rowBytes);
     std::string temporary;
-    const int file = createTemporaryBeside(fileName, &temporary);
+    const int file = createTemporaryBeside(folder, fileName, &temporary);
     if (file < 0) {
         return lastError();
     }
@@ -128,39 +144,44 @@ std::error_code writeThenPlace(const char* fileName, const std::uint8_t* topRow,
         error = lastError();
     }
     if (!error) {
-        error = place(temporary.c_str(), fileName);
+        error = place(folder, temporary.c_str(), fileName);
     }
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     return error;
 }
 
-std::error_code replaceWith(const char* temporary, const char* fileName) {
-    return std::rename(temporary, fileName) == 0 ? std::error_code() : lastError();
+std::error_code replaceWith(int folder, const char* temporary, const char* fileName) {
+    return ::renameat(folder, temporary, folder, fileName) == 0 ? std::error_code() : lastError();
 }
 
 // renameat2 is atomic where the file system has it; where it has not (NFS,
 // some FUSE file systems), a hard link gives the same guarantee, since
 // link() too fails when the name exists.
-std::error_code placeWithoutReplacing(const char* temporary, const char* fileName) {
-    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, fileName, RENAME_NOREPLACE) == 0) {
+std::error_code placeWithoutReplacing(int folder, const char* temporary, const char* fileName) {
+    if (::renameat2(folder, temporary, folder, fileName, RENAME_NOREPLACE) == 0) {
         return {};
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
         return lastError();
     }
-    return ::link(temporary, fileName) == 0 ? std::error_code() : lastError();
+    return ::linkat(folder, temporary, folder, fileName, 0) == 0 ? std::error_code() : lastError();
 }
 
 }  // namespace
 
 std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                              int height, std::ptrdiff_t rowBytes) {
-    return writeThenPlace(fileName, topRow, width, height, rowBytes, replaceWith);
+    return writeThenPlace(AT_FDCWD, fileName, topRow, width, height, rowBytes, replaceWith);
 }
 
 std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                                 int height, std::ptrdiff_t rowBytes) {
-    return writeThenPlace(fileName, topRow, width, height, rowBytes, placeWithoutReplacing);
+    return writeNewBmpFileAt(AT_FDCWD, fileName, topRow, width, height, rowBytes);
+}
+
+std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
+                                  int width, int height, std::ptrdiff_t rowBytes) {
+    return writeThenPlace(folder, fileName, topRow, width, height, rowBytes, placeWithoutReplacing);
 }
 
 }  // namespace platform

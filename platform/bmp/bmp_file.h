@@ -1,6 +1,8 @@
 #pragma once
 
-// Pictures as uncompressed bitmap (BMP) files. Free of Qt.
+// Pictures as uncompressed bitmap (BMP) files. Free of Qt. A write past the
+// process's file-size limit fails like one on a full disk: the first picture
+// written sets SIGXFSZ to be ignored, unless the program handles it itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,5 +25,11 @@ std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, i
 // nothing of the picture is left behind.
 std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                                 int height, std::ptrdiff_t rowBytes);
+
+// writeNewBmpFile with a relative `fileName` taken in the folder open as
+// `folder` (AT_FDCWD for the working folder), as openat() takes them: the
+// picture lands in that folder whatever it is called by now.
+std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
+                                  int width, int height, std::ptrdiff_t rowBytes);
 
 }  // namespace platform
