@@ -1,9 +1,16 @@
 #include "analysis/snapshot.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/snapshot_numbers.h"
 
 int saveRequested = 0;
 int imageNumber = 1;
@@ -12,6 +19,8 @@ char saveFolder[kNameCapacity];
 char fileName[kNameCapacity];
 
 namespace {
+
+int namesTakenThisSnapshot = 0;
 
 bool fits(int written) {
     return written >= 0 && written < kNameCapacity;
@@ -27,12 +36,42 @@ void composeFileName(int number) {
     std::snprintf(fileName, kNameCapacity, "xx%d.jpg", number);
 }
 
+const char* takeNumber() {
+    composeFileName(imageNumber);
+    ++imageNumber;
+    return fileName;
+}
+
+// "." rather than saveFolder: the program never leaves its working folder,
+// so "." stays the folder it was started in, also once that is renamed.
+std::vector<std::string> namesInWorkingFolder() {
+    std::vector<std::string> names;
+    DIR* folder = opendir(".");
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    return names;
+}
+
 }  // namespace
 
 void fillSaveFolder() {
     std::memset(saveFolder, 0, kNameCapacity);
     if (getcwd(saveFolder, kNameCapacity) == nullptr) {
         std::memset(saveFolder, 0, kNameCapacity);
+    }
+}
+
+void numberPastExistingSnapshots() {
+    // With the largest number taken there is none past it; the numbering
+    // stays, and the saves find free names below it or give up.
+    const std::optional<int> next = nextSnapshotNumber(namesInWorkingFolder());
+    if (next) {
+        imageNumber = std::max(imageNumber, *next);
     }
 }
 
@@ -57,8 +96,15 @@ const char* takePendingSave() {
     if (saveRequested == 0) {
         return nullptr;
     }
-    composeFileName(imageNumber);
-    ++imageNumber;
     saveRequested = 0;
-    return fileName;
+    namesTakenThisSnapshot = 0;
+    return takeNumber();
+}
+
+const char* takeNameAfterTaken() {
+    if (++namesTakenThisSnapshot >= kNameTriesPerSnapshot) {
+        return nullptr;
+    }
+    numberPastExistingSnapshots();
+    return takeNumber();
 }

@@ -16,8 +16,11 @@ struct CameraConnection {
 CameraConnection openCamera(HWND mainWindow);
 // The capture window takes the camera's newest frame and shows it.
 void grabFrame(HWND capture);
-// The capture window writes the frame it shows as a bitmap file.
-void saveFrame(HWND capture, const char* fileName);
+enum class SaveResult { Written, NameTaken, Failed };
+
+// The capture window writes the frame it shows as a bitmap file. An existing
+// file is never replaced: NameTaken leaves it as it was.
+SaveResult saveFrame(HWND capture, const char* fileName);
 // Copies the 600 x 480 pixels at the top-left of the main window's client area,
 // as the screen shows them, into rawImage; a failed read-back leaves rawImage
 // as it was.

@@ -41,6 +41,7 @@ BOOL CbrelkDlg::OnInitDialog() {
     }
 
     fillSaveFolder();
+    numberPastExistingSnapshots();
     analysisWindow.Create(IDD_WIN2_DIALOG, this);
     analysisWindow.ShowWindow(SW_SHOW);
     SetTimer(kTickTimer, kTickMilliseconds, nullptr);
@@ -52,9 +53,12 @@ void CbrelkDlg::OnTimer(UINT_PTR timerId) {
         if (IsWindow(m_hCapture)) {
             grabFrame(m_hCapture);
         }
+        // A name taken meanwhile, by another program saving into the folder,
+        // sends the snapshot on to a free one.
         const char* dueFile = takePendingSave();
-        if (dueFile != nullptr && IsWindow(m_hCapture)) {
-            saveFrame(m_hCapture, dueFile);
+        while (dueFile != nullptr && IsWindow(m_hCapture) &&
+               saveFrame(m_hCapture, dueFile) == SaveResult::NameTaken) {
+            dueFile = takeNameAfterTaken();
         }
         readBack(m_hWnd);
         toGrey();

@@ -1,13 +1,36 @@
 #include "platform/camera/capture_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QPainter>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/bmp/bmp_file.h"
 
 namespace platform {
+namespace {
 
-CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
+std::string workingFolderName() {
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
+}
+
+}  // namespace
+
+CaptureWindow::CaptureWindow(QWidget* parent)
+    : QWidget(parent),
+      startFolder_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)),
+      startFolderName_(workingFolderName()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CaptureWindow::~CaptureWindow() {
+    if (startFolder_ >= 0) {
+        ::close(startFolder_);
+    }
 }
 
 bool CaptureWindow::connectDriver(int driver) {
@@ -23,12 +46,33 @@ bool CaptureWindow::grabFrame() {
     return stream_.isRunning();
 }
 
-bool CaptureWindow::saveFrame(const char* fileName) const {
+std::error_code CaptureWindow::saveFrame(const char* fileName) const {
     if (frame_.isNull()) {
-        return false;
+        return std::make_error_code(std::errc::no_message_available);
     }
-    return !writeBmpFile(fileName, frame_.constBits(), frame_.width(), frame_.height(),
-                         frame_.bytesPerLine());
+    const char* inStartFolder = nameInStartFolder(fileName);
+    const bool intoStartFolder = inStartFolder != nullptr && startFolderIsThere();
+    return writeNewBmpFileAt(intoStartFolder ? startFolder_ : AT_FDCWD,
+                             intoStartFolder ? inStartFolder : fileName, frame_.constBits(),
+                             frame_.width(), frame_.height(), frame_.bytesPerLine());
+}
+
+const char* CaptureWindow::nameInStartFolder(const char* fileName) const {
+    if (fileName[0] != '/') {
+        return fileName;
+    }
+    if (startFolderName_.empty()) {
+        return nullptr;
+    }
+    const std::string folderPrefix = startFolderName_ + "/";
+    return std::strncmp(fileName, folderPrefix.c_str(), folderPrefix.size()) == 0
+               ? fileName + folderPrefix.size()
+               : nullptr;
+}
+
+bool CaptureWindow::startFolderIsThere() const {
+    struct stat folder {};
+    return ::fstat(startFolder_, &folder) == 0 && folder.st_nlink > 0;
 }
 
 void CaptureWindow::paintEvent(QPaintEvent*) {

@@ -1,10 +1,23 @@
 #include "platform/api/vfw.h"
 
+#include <system_error>
+
 #include "platform/camera/capture_window.h"
 #include "platform/windows/window_registry.h"
 
 namespace platform {
 namespace {
+
+LRESULT saveResult(const CaptureWindow* window, LPCSTR fileName) {
+    if (fileName == nullptr) {
+        return FALSE;
+    }
+    const std::error_code error = window->saveFrame(fileName);
+    if (!error) {
+        return TRUE;
+    }
+    return error == std::errc::file_exists ? CAP_FILE_TAKEN : FALSE;
+}
 
 LRESULT captureWindowProcedure(CaptureWindow* window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -12,10 +25,8 @@ LRESULT captureWindowProcedure(CaptureWindow* window, UINT message, WPARAM wPara
             return window->connectDriver(static_cast<int>(wParam)) ? TRUE : FALSE;
         case WM_CAP_GRAB_FRAME:
             return window->grabFrame() ? TRUE : FALSE;
-        case WM_CAP_FILE_SAVEDIBA: {
-            const auto* fileName = reinterpret_cast<LPCSTR>(lParam);
-            return fileName != nullptr && window->saveFrame(fileName) ? TRUE : FALSE;
-        }
+        case WM_CAP_FILE_SAVEDIBA:
+            return saveResult(window, reinterpret_cast<LPCSTR>(lParam));
         default:
             return 0;
     }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,74 @@ TEST_F(SnapshotTest, SaveFolderIsTheWorkingDirectory) {
     std::memset(saveFolder, 'x', sizeof saveFolder);
     fillSaveFolder();
     EXPECT_STREQ(saveFolder, expected);
+}
+
+// The numbering in a working folder that holds snapshots already.
+class SnapshotNumbering : public SnapshotTest {
+  protected:
+    void SetUp() override {
+        SnapshotTest::SetUp();
+        char pattern[] = "/tmp/snapshot-numbering-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    void place(const std::string& name) const { std::ofstream(folder_ / name) << "earlier"; }
+
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(SnapshotNumbering, GoesOnAfterTheHighestSnapshotInTheFolder) {
+    numberPastExistingSnapshots();
+    EXPECT_EQ(imageNumber, 1) << "an empty folder";
+    for (const char* name : {"xx3.jpg", "xx10.jpg", "xx70.jpg.tmp1-1", "xx99.JPG", "yy50.jpg"}) {
+        place(name);
+    }
+    numberPastExistingSnapshots();
+    EXPECT_EQ(imageNumber, 11);
+    imageNumber = 40;
+    numberPastExistingSnapshots();
+    EXPECT_EQ(imageNumber, 40) << "the numbering never goes back";
+}
+
+TEST_F(SnapshotNumbering, TheLargestNumberTakenLeavesTheNumberingAlone) {
+    place("xx2147483647.jpg");
+    numberPastExistingSnapshots();
+    EXPECT_EQ(imageNumber, 1);
+}
+
+TEST_F(SnapshotNumbering, ATakenNameMovesTheSnapshotPastTheSnapshotsThere) {
+    requestSave();
+    EXPECT_STREQ(takePendingSave(), "xx1.jpg");
+    for (const char* name : {"xx1.jpg", "xx2.jpg", "xx5.jpg"}) {
+        place(name);
+    }
+    EXPECT_STREQ(takeNameAfterTaken(), "xx6.jpg");
+    EXPECT_EQ(imageNumber, 7);
+    EXPECT_STREQ(takeNameAfterTaken(), "xx7.jpg") << "a name taken in a race is passed too";
+    EXPECT_EQ(imageNumber, 8);
+}
+
+TEST_F(SnapshotNumbering, ASnapshotGivesUpAfterItsTriesAndTheNextTriesAfresh) {
+    requestSave();
+    ASSERT_NE(takePendingSave(), nullptr);
+    int names = 1;
+    while (takeNameAfterTaken() != nullptr) {
+        ++names;
+        ASSERT_LE(names, kNameTriesPerSnapshot);
+    }
+    EXPECT_EQ(names, kNameTriesPerSnapshot);
+    EXPECT_EQ(imageNumber, kNameTriesPerSnapshot + 1) << "every name tried is used up";
+
+    requestSave();
+    ASSERT_NE(takePendingSave(), nullptr);
+    EXPECT_NE(takeNameAfterTaken(), nullptr);
 }
 
 }  // namespace

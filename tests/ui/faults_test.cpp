@@ -36,9 +36,10 @@ void createFolder(const std::string& folder) {
 }
 
 // A file size limit fails writes the way a full disk does, also for root.
+// Its signal is left as a process starts with it: the program must keep it
+// from ending the run.
 rlimit previousLimit;
 void limitFileSize(const std::string&) {
-    std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &previousLimit);
     const rlimit small{64 * 1024, previousLimit.rlim_max};
     setrlimit(RLIMIT_FSIZE, &small);
@@ -52,6 +53,7 @@ class FolderFaults : public ProgramRun, public ::testing::WithParamInterface<Fol
 TEST_P(FolderFaults, SavesFailUseUpTheirNumbersAndWorkAgainAfterwards) {
     const FolderFault fault = GetParam();
     const std::string folder = saveFolderPath();
+    std::signal(SIGXFSZ, SIG_DFL);
     run([&] {
         ticks(2);
         ASSERT_EQ(imageNumber, 2);
