@@ -17,7 +17,7 @@
 #include "platform/testing/testing.h"
 #include "platform/windows/window_registry.h"
 #include "test_dialog.h"
-#include "test_screen.h"
+#include "tests/support/test_screen.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // Windows are tested headless, on Qt's offscreen platform with one screen of
 // 1920 x 1200 pixels, with the look the program gets. With --scaled the
 // screen has two device pixels to each pixel of a window, as high-DPI
-// screens have.
+// screens have. The program keeps its state in static storage for its whole
+// run, so its tests need a fresh process each; CTest runs each test on its
+// own.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +16,7 @@
 #include <string>
 
 #include "platform/windows/window_system.h"
-#include "test_screen.h"
+#include "tests/support/test_screen.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ bool scaledScreen = false;
 std::filesystem::path writeScreenConfiguration(int devicePixelRatio) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
-        ("platform-tests-screen-" + std::to_string(getpid()) + ".json");
+        ("qt-tests-screen-" + std::to_string(getpid()) + ".json");
     std::ofstream(path) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,)"
                         << R"( "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )"
                         << devicePixelRatio << "}]}";
