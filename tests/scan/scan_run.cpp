@@ -49,6 +49,12 @@ void drain(int terminal, std::string* text) {
                                       : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    // GLib never frees its quark table when it outgrows its first block,
+    // and decodebin's search through every plugin makes it grow. Leaks are
+    // still looked for in the scan's code within this test program.
+    if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer) + ":detect_leaks=0").c_str(), 1);
+    }
     std::vector<char*> argv{const_cast<char*>(BRELK_SCAN_PROGRAM)};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,15 +1,15 @@
 #include "tests/scan/test_recordings.h"
 
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr GstClockTime kRecordingTimeout = 60 * GST_SECOND;
+constexpr int kRecordingTimeoutSeconds = 60;
 
 std::string framesOf(const char* pattern, int frames) {
     return "videotestsrc pattern=" + std::string(pattern) +
@@ -23,25 +23,13 @@ std::string sizeCaps(int width, int height) {
 
 }  // namespace
 
+// By gst-launch-1.0 in a process of its own, so that this test program
+// loads no GStreamer plugin.
 void makeRecording(const std::string& description, const std::string& path) {
-    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(ready);
-    GError* error = nullptr;
-    GstElement* pipeline =
-        gst_parse_launch((description + " ! filesink location=\"" + path + "\"").c_str(), &error);
-    ASSERT_EQ(error, nullptr) << error->message;
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(
-        bus, kRecordingTimeout, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool finished = end != nullptr && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
-    if (end != nullptr) {
-        gst_message_unref(end);
-    }
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    ASSERT_TRUE(finished) << "could not make " << path << " with " << description;
+    const std::string command = "timeout " + std::to_string(kRecordingTimeoutSeconds) +
+                                " gst-launch-1.0 -q " + description + " ! filesink location='" +
+                                path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "could not make " << path << " by " << command;
 }
 
 void makeWhiteRecording(const std::string& path, int frames) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small recordings made for a test by GStreamer itself.
+// Small recordings made for a test by GStreamer.
 
 #include <string>
 
