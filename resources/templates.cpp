@@ -7,10 +7,9 @@
 namespace {
 
 // Both windows: a fixed frame with caption and close box, no minimise or
-// maximise box, the shell font, and a button on the taskbar.
+// maximise box, and the shell font.
 constexpr DWORD kWindowStyle =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT;
-constexpr DWORD kWindowExtendedStyle = WS_EX_APPWINDOW;
 constexpr const char* kFontName = "MS Shell Dlg";
 constexpr int kFontPoints = 8;
 
@@ -20,24 +19,13 @@ constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
 
 // Placed from the screen's corner; the camera picture is added at run time.
 const DialogTemplate kMainWindow{
-    IDD_BRELK_DIALOG,
-    kWindowStyle,
-    kWindowExtendedStyle,
-    "brelk Tesmarin",
-    kFontName,
-    kFontPoints,
-    400,
-    30,
-    400,
-    300,
-    {},
+    IDD_BRELK_DIALOG, kWindowStyle, "brelk Tesmarin", kFontName, kFontPoints, 400, 30, 400, 300, {},
 };
 
 // Placed from the main window's client area, so that it opens to its left.
 const DialogTemplate kAnalysisWindow{
     IDD_WIN2_DIALOG,
     kWindowStyle,
-    kWindowExtendedStyle,
     "RED-ADI2",
     kFontName,
     kFontPoints,

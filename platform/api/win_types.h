@@ -133,7 +133,6 @@ constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 // The same bits as the two boxes, read on controls.
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
-constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
 // Dialog, edit field, static text, button and up-down styles.
 constexpr DWORD DS_FIXEDSYS = 0x0008;

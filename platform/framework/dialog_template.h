@@ -27,7 +27,6 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id;
     DWORD style;
-    DWORD extendedStyle;
     const char* caption;
     const char* fontName;
     int fontPoints;

@@ -11,7 +11,6 @@ constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SE
 const DialogTemplate kTestTemplate{
     static_cast<int>(kTestDialog),
     kStyle,
-    0,
     "test",
     "MS Shell Dlg",
     8,
@@ -31,11 +30,11 @@ const DialogTemplate kTestTemplate{
 };
 
 const DialogTemplate kBareTemplate{
-    static_cast<int>(kBareDialog), kStyle, 0, "bare", "MS Shell Dlg", 8, 10, 10, 200, 100, {},
+    static_cast<int>(kBareDialog), kStyle, "bare", "MS Shell Dlg", 8, 10, 10, 200, 100, {},
 };
 
 const DialogTemplate kPictureTemplate{
-    static_cast<int>(kPictureDialog), kStyle, 0, "picture", "MS Shell Dlg", 8, 0, 0, 400, 300, {},
+    static_cast<int>(kPictureDialog), kStyle, "picture", "MS Shell Dlg", 8, 0, 0, 400, 300, {},
 };
 
 const DialogTemplateRegistration kTestRegistration(kTestTemplate);
