@@ -111,16 +111,13 @@ int createTemporaryBeside(int folder, const char* fileName, std::string* tempora
 
 // By default SIGXFSZ ends the process at the first write past the limit
 // that shells, service managers and containers set; ignored, the write fails
-// with EFBIG and the picture is given up like one on a full disk.
+// with EFBIG and the picture is given up like one on a full disk. Looked at
+// before every picture, since a program may reset its signals at any time.
 void letFileSizeLimitFailWrites() {
-    static const bool settled = [] {
-        struct sigaction current {};
-        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            std::signal(SIGXFSZ, SIG_IGN);
-        }
-        return true;
-    }();
-    static_cast<void>(settled);
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
 }
 
 // The picture goes to a temporary file first, so that no half-written

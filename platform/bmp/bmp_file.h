@@ -1,8 +1,9 @@
 #pragma once
 
 // Pictures as uncompressed bitmap (BMP) files. Free of Qt. A write past the
-// process's file-size limit fails like one on a full disk: the first picture
-// written sets SIGXFSZ to be ignored, unless the program handles it itself.
+// process's file-size limit fails like one on a full disk: each picture
+// written sets SIGXFSZ to be ignored where it is at its default, unless the
+// program handles it itself.
 
 #include <cstddef>
 #include <cstdint>

@@ -161,10 +161,11 @@ QString readOnlyFolder(const QString& folder) {
 rlimit normalFileSizeLimit;
 
 // The process may write files of a few bytes only, like a disk that is full
-// after the first block.
+// after the first block. SIGXFSZ stays as a process starts with it, which
+// ends the process unless the writer keeps it from doing so.
 QString fullDisk(const QString& folder) {
     ::getrlimit(RLIMIT_FSIZE, &normalFileSizeLimit);
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit tiny = normalFileSizeLimit;
     tiny.rlim_cur = 20;
     ::setrlimit(RLIMIT_FSIZE, &tiny);

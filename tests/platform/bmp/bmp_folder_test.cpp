@@ -1,12 +1,9 @@
-// Writing a picture into a folder held open, and what a file-size limit does
-// to a write.
+// Writing a picture into a folder held open.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,23 +81,6 @@ TEST_F(BmpFolderTest, TakenNameInTheFolderHeldStaysAsItWas) {
     EXPECT_EQ(writeAt("xx1.jpg"), std::errc::file_exists);
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"xx1.jpg"});
     EXPECT_EQ(contentOf(folder / "xx1.jpg"), "an earlier snapshot");
-}
-
-// A process starts with SIGXFSZ at its default, which ends it at the first
-// write past the limit; the writer must turn that into a failed write.
-TEST_F(BmpFolderTest, FileSizeLimitFailsTheWriteAndLeavesNothing) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit normal{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
-    rlimit tiny = normal;
-    tiny.rlim_cur = 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const std::error_code error = writeAt("xx1.jpg");
-    ::setrlimit(RLIMIT_FSIZE, &normal);
-
-    EXPECT_EQ(error, std::errc::file_too_large);
-    EXPECT_TRUE(entriesOf(folder).empty());
-    EXPECT_FALSE(writeAt("xx1.jpg")) << "writes work again once the limit is lifted";
 }
 
 }  // namespace
