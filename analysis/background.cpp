@@ -124,30 +124,60 @@ struct Avx2ShiftQuotients {
     BRELK_AVX2 __m256i ofAccumulator(__m256i a) const { return _mm256_srl_epi32(a, shift); }
 };
 
+// (256 x) / d by the small multiply, for both kinds of reciprocal.
+struct Avx2GreyShare {
+    __m256i multiplier;
+    __m128i shift;
+
+    BRELK_AVX2 explicit Avx2GreyShare(GreyShareDivision divide)
+        : multiplier(_mm256_set1_epi32(static_cast<int>(divide.multiplier))),
+          shift(_mm_cvtsi32_si128(static_cast<int>(divide.shift))) {}
+
+    BRELK_AVX2 __m256i operator()(__m256i grey) const {
+        return _mm256_srl_epi32(_mm256_mullo_epi32(grey, multiplier), shift);
+    }
+};
+
+// The high words of the products of all eight words with one multiplier:
+// the widening multiply takes the even words, the odd ones are shifted down
+// to be multiplied, and the two sets of high halves are put together.
+BRELK_AVX2 __m256i highWordsOfProducts(__m256i a, __m256i multiplier) {
+    const __m256i even = _mm256_mul_epu32(a, multiplier);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), multiplier);
+    return _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
+}
+
 struct Avx2ReciprocalQuotients {
-    __m256i greyMultiplier;
-    __m128i greyShift;
+    Avx2GreyShare ofGrey;
     __m256i multiplier;
     __m128i shift;
 
     BRELK_AVX2 Avx2ReciprocalQuotients(GreyShareDivision divideGrey,
                                        ReciprocalDivision divideAccumulator)
-        : greyMultiplier(_mm256_set1_epi32(static_cast<int>(divideGrey.multiplier))),
-          greyShift(_mm_cvtsi32_si128(static_cast<int>(divideGrey.shift))),
+        : ofGrey(divideGrey),
           multiplier(_mm256_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
           shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
 
-    BRELK_AVX2 __m256i ofGrey(__m256i grey) const {
-        return _mm256_srl_epi32(_mm256_mullo_epi32(grey, greyMultiplier), greyShift);
-    }
-    // The widening multiply takes the even words; the odd ones are shifted
-    // down to be multiplied, and the two high halves are put together.
     BRELK_AVX2 __m256i ofAccumulator(__m256i a) const {
-        const __m256i even = _mm256_mul_epu32(a, multiplier);
-        const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), multiplier);
-        const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
+        const __m256i high = highWordsOfProducts(a, multiplier);
         const __m256i halfGap = _mm256_srli_epi32(_mm256_sub_epi32(a, high), 1);
         return _mm256_srl_epi32(_mm256_add_epi32(high, halfGap), shift);
+    }
+};
+
+struct Avx2ShortReciprocalQuotients {
+    Avx2GreyShare ofGrey;
+    __m256i multiplier;
+    __m128i shift;
+
+    BRELK_AVX2 Avx2ShortReciprocalQuotients(GreyShareDivision divideGrey,
+                                            ShortReciprocalDivision divideAccumulator)
+        : ofGrey(divideGrey),
+          multiplier(_mm256_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
+          shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
+
+    BRELK_AVX2 __m256i ofAccumulator(__m256i a) const {
+        return _mm256_srl_epi32(highWordsOfProducts(a, multiplier), shift);
     }
 };
 
@@ -206,9 +236,14 @@ BRELK_AVX2 void filterByShiftInAvx2(ShiftDivision divide) {
     filterFrameByAvx2(Avx2ShiftQuotients(divide));
 }
 
-BRELK_AVX2 void filterByReciprocalInAvx2(GreyShareDivision divideGrey,
-                                         ReciprocalDivision divideAccumulator) {
-    filterFrameByAvx2(Avx2ReciprocalQuotients(divideGrey, divideAccumulator));
+BRELK_AVX2 void filterByReciprocalInAvx2(std::uint32_t divisor) {
+    if (hasShortReciprocal(divisor)) {
+        filterFrameByAvx2(Avx2ShortReciprocalQuotients(greyShareDivisionBy(divisor),
+                                                       shortReciprocalDivisionBy(divisor)));
+    } else {
+        filterFrameByAvx2(
+            Avx2ReciprocalQuotients(greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
+    }
 }
 
 #endif
@@ -239,7 +274,7 @@ void updateBackground() {
         if (isPowerOfTwo(divisor)) {
             filterByShiftInAvx2(shiftDivisionBy(divisor));
         } else {
-            filterByReciprocalInAvx2(greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor));
+            filterByReciprocalInAvx2(divisor);
         }
         return;
     }

@@ -59,6 +59,31 @@ constexpr ReciprocalDivision reciprocalDivisionBy(std::uint32_t d) {
     return {static_cast<std::uint32_t>((gap << 32) / d + 1), l - 1};
 }
 
+// Many divisors get by with a 32-bit reciprocal and no correction. With
+// 2^k < d < 2^(k+1), take M = floor(2^(32+k) / d) + 1, below 2^32 since
+// d > 2^k, and its excess e = M d - 2^(32+k). Then
+// n M / 2^(32+k) = n / d + n e / (d 2^(32+k)), and when e <= 2^k the second
+// term stays below 1/d for every n < 2^32, too little to pass the next
+// integer: floor(n / d) is the high word of M n shifted right by k. Other
+// divisors need the 33-bit reciprocal above.
+struct ShortReciprocalDivision {
+    std::uint32_t multiplier;  // M
+    std::uint32_t shift;       // k
+};
+
+constexpr ShortReciprocalDivision shortReciprocalDivisionBy(std::uint32_t d) {
+    const std::uint32_t k = floorLog2(d);
+    return {static_cast<std::uint32_t>((std::uint64_t{1} << (32 + k)) / d + 1), k};
+}
+
+// For a d >= 3 that is not a power of two.
+constexpr bool hasShortReciprocal(std::uint32_t d) {
+    const ShortReciprocalDivision division = shortReciprocalDivisionBy(d);
+    const std::uint64_t excess =
+        std::uint64_t{division.multiplier} * d - (std::uint64_t{1} << (32 + division.shift));
+    return excess <= (std::uint64_t{1} << division.shift);
+}
+
 // (256 x) / d for a grey value x <= 255 and any d >= 1, with one small
 // multiply. Take 2^s as the smallest power of two above 255 d and
 // K = 256 * 2^s / d rounded up: K overshoots 256 * 2^s / d by less than 1, so

@@ -1,5 +1,6 @@
 #include "bench/kernel_build.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
