@@ -18,7 +18,6 @@ BEGIN_MESSAGE_MAP(CbrelkDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_WM_TIMER()
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CbrelkDlg::CbrelkDlg(CWnd* parent) : CDialog(IDD_BRELK_DIALOG, parent) {
@@ -76,10 +75,6 @@ BOOL CbrelkDlg::PreTranslateMessage(MSG* message) {
         return TRUE;
     }
     return CDialog::PreTranslateMessage(message);
-}
-
-void CbrelkDlg::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    CDialog::OnKeyDown(key, repeat, flags);
 }
 
 void CbrelkDlg::OnPaint() {

@@ -18,7 +18,6 @@ class CbrelkDlg : public CDialog {
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnTimer(UINT_PTR timerId);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
     HICON m_hIcon;
 
