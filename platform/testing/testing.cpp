@@ -11,6 +11,7 @@
 #include "platform/api/window.h"
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/key_codes.h"
+#include "platform/windows/timer.h"
 #include "platform/windows/updown_control.h"
 #include "platform/windows/window_registry.h"
 
@@ -98,6 +99,10 @@ void closeWindow(HWND window) {
 
 void flushPaints() {
     DialogWindow::deliverAllPendingPaints();
+}
+
+bool hasTimer(HWND window, UINT_PTR id) {
+    return timerRuns(window, id);
 }
 
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {

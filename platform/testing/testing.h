@@ -32,6 +32,9 @@ void closeWindow(HWND window);
 // Runs the paints asked for so far at once, without waiting for the event
 // loop; cheap when there are none.
 void flushPaints();
+// Whether a timer of the identifier, as SetTimer starts one, runs on the
+// window.
+bool hasTimer(HWND window, UINT_PTR id);
 // Handles events until the condition holds or the time is up; whether it
 // holds in the end.
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs);

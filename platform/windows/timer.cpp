@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/windows/last_error.h"
+#include "platform/windows/timer.h"
 #include "platform/windows/window_registry.h"
 
 namespace {
@@ -60,4 +61,10 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
     }
     delete timer;
     return TRUE;
+}
+
+bool platform::timerRuns(HWND window, UINT_PTR id) {
+    QWidget* widget = platform::widgetOf(window);
+    const WindowTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
+    return timer != nullptr && timer->isActive();
 }

@@ -31,12 +31,6 @@ std::string stillScene(int grey) {
            " ! video/x-raw,width=600,height=480,framerate=100/1";
 }
 
-std::string movingScene() {
-    // Not live: each grab finds a new frame at once.
-    return "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! "
-           "video/x-raw,width=600,height=480,framerate=25/1";
-}
-
 void ProgramRun::SetUp() {
     ASSERT_TRUE(folder_.isValid());
     previousFolder_ = std::filesystem::current_path().string();
@@ -54,9 +48,11 @@ void ProgramRun::TearDown() {
 
 BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
                               const std::function<void()>& scenario) {
-    QTimer::singleShot(0, [ready, scenario] {
+    QTimer::singleShot(0, [this, ready, scenario] {
         if (platform::testing::processEventsUntil(ready, kStartUpTimeoutMs)) {
-            KillTimer(platform::testing::findDialog(IDD_BRELK_DIALOG), kTickTimer);
+            const HWND main = platform::testing::findDialog(IDD_BRELK_DIALOG);
+            tickTimerRan_ = platform::testing::hasTimer(main, kTickTimer);
+            KillTimer(main, kTickTimer);
             platform::testing::flushPaints();
             scenario();
         } else {

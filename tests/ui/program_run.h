@@ -17,6 +17,7 @@
 #include "platform/api/win_types.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/testing.h"
+#include "ui/demo_scene.h"
 
 class ProgramRun : public ::testing::Test {
   protected:
@@ -47,6 +48,8 @@ class ProgramRun : public ::testing::Test {
     BOOL startProgram(const std::function<bool()>& ready, const std::function<void()>& scenario);
 
     std::string cameraSource_;
+    // Whether the tick timer ran on the main window when the program came up.
+    bool tickTimerRan_ = false;
     QTemporaryDir folder_;
     std::string previousFolder_;
     std::optional<platform::testing::MessageBoxRecorder> messageBoxes_;
@@ -54,5 +57,3 @@ class ProgramRun : public ::testing::Test {
 
 // A grey scene that never changes.
 std::string stillScene(int grey);
-// A ball sweeping across a still background, through the watched band.
-std::string movingScene();

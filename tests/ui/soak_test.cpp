@@ -37,9 +37,7 @@ class Soak : public ProgramRun {};
 
 TEST_F(Soak, TwentyThousandTicksLoseNoSnapshotAndHoldTheirMemory) {
     // Fast frames, so that every grab finds a new one without waiting.
-    cameraSource_ =
-        "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! "
-        "video/x-raw,width=600,height=480,framerate=1000/1";
+    cameraSource_ = movingScene(1000);
     long residentAfterWarmUp = 0;
     int saves = 0;
     run([&] {

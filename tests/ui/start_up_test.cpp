@@ -22,10 +22,11 @@ class StartUp : public ProgramRun {};
 
 TEST_F(StartUp, WithoutACameraSaysSoAndStaysIdleUntilClosed) {
     bool analysisWindowOpened = true;
+    bool tickTimerRuns = true;
     const BOOL result = runWithoutCamera([&] {
         analysisWindowOpened = platform::testing::findDialog(IDD_WIN2_DIALOG) != nullptr;
-        // Long enough for several ticks, had a timer been started.
-        platform::testing::processEventsUntil([] { return false; }, 300);
+        tickTimerRuns = platform::testing::hasTimer(platform::testing::findDialog(IDD_BRELK_DIALOG),
+                                                    kTickTimer);
     });
 
     EXPECT_EQ(result, FALSE);
@@ -36,6 +37,7 @@ TEST_F(StartUp, WithoutACameraSaysSoAndStaysIdleUntilClosed) {
     EXPECT_EQ(message.type & 0xF0, MB_ICONEXCLAMATION);
     EXPECT_FALSE(message.mainWindowEnabled);
     EXPECT_FALSE(analysisWindowOpened);
+    EXPECT_FALSE(tickTimerRuns);
     EXPECT_TRUE(allZero(rawImage, rawImage + kFrameBytes)) << "a tick read the screen back";
     EXPECT_EQ(saveFolder[0], '\0');
     EXPECT_TRUE(snapshotFiles().empty());
@@ -44,6 +46,7 @@ TEST_F(StartUp, WithoutACameraSaysSoAndStaysIdleUntilClosed) {
 
 TEST_F(StartUp, OpensTheAnalysisWindowWithItsDefaults) {
     run([&] {
+        EXPECT_TRUE(tickTimerRan_);
         EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
         EXPECT_EQ(fieldText(IDC_THRESHOLD), "50000");
         EXPECT_EQ(fieldText(IDC_FILTER), "4");
