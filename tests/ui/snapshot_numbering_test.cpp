@@ -25,7 +25,7 @@ class NumberingRun : public ProgramRun {
     }
     void expectEarlierKept(std::initializer_list<const char*> names) const {
         for (const std::string name : names) {
-            EXPECT_EQ(contentOf(name), "earlier " + name);
+            EXPECT_TRUE(contentOf(name) == "earlier " + name) << name << " was written over";
         }
     }
 };
