@@ -10,10 +10,15 @@ typedef struct _GstElement GstElement;
 namespace platform {
 
 // What driver 0 stands for: the machine's cameras in the device monitor's
-// order, one source described as a GStreamer bin, or nothing at all.
+// order starting at `firstCamera`, the camera of one device node, a network
+// camera or recording by its URI, one source described as a GStreamer bin,
+// or nothing at all.
 struct CameraChoice {
-    enum class Cameras { kSystem, kDescribedSource, kNone };
+    enum class Cameras { kSystem, kDevice, kUri, kDescribedSource, kNone };
     Cameras cameras = Cameras::kSystem;
+    int firstCamera = 0;
+    std::string devicePath;
+    std::string uri;
     std::string sourceDescription;
 };
 
