@@ -105,11 +105,13 @@ BRELK_FRAME_KERNEL void filterByReciprocal(ReciprocalQuotients quotients) {
 
 // The filter by hand in AVX2, eight pixels at a time: one vector each of
 // grey and background pixels and four of accumulators, two pixels to a
-// vector. The plain filter needs cross-lane permutes to copy words 0 and 3
-// out of a block and back, and on processors that run those in one pipe
-// alone they cost more than the memory traffic; here one value per pixel is
-// gathered by blends inside the lanes, filtered once, and spread back.
+// vector. The vectorised plain filter copies words 0 and 3 out of a block
+// and back with cross-lane permutes, and processors that run those in one
+// pipe alone (AMD's Zen 3 among them) spend more time on them than on the
+// memory traffic. Here one value per pixel is gathered by blends inside the
+// lanes, filtered once, and spread back; two permutes per eight pixels remain.
 constexpr int kAvx2Pixels = 8;
+constexpr int kVectorWords = 8;
 static_assert(kFramePixels % kAvx2Pixels == 0, "the frame splits into whole vectors");
 
 struct Avx2ShiftQuotients {
@@ -206,9 +208,9 @@ BRELK_AVX2 void filterFrameByAvx2(Quotients quotients) {
     for (int first = 0; first < kFramePixels; first += kAvx2Pixels) {
         std::uint32_t* acc = accumulators + first * kAccumulatorWords;
         const __m256i a0 = loadVector(acc);
-        const __m256i a1 = loadVector(acc + 8);
-        const __m256i a2 = loadVector(acc + 16);
-        const __m256i a3 = loadVector(acc + 24);
+        const __m256i a1 = loadVector(acc + kVectorWords);
+        const __m256i a2 = loadVector(acc + 2 * kVectorWords);
+        const __m256i a3 = loadVector(acc + 3 * kVectorWords);
         const __m256i state =
             _mm256_blend_epi32(_mm256_blend_epi32(a0, a1, 0x22),
                                _mm256_blend_epi32(a2, _mm256_shuffle_epi32(a3, 0x00), 0x88), 0xCC);
@@ -221,10 +223,14 @@ BRELK_AVX2 void filterFrameByAvx2(Quotients quotients) {
 
         // Words 0 to 2 of each pixel get its new value, word 3 stays.
         storeVector(acc, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0x00), a0, 0x88));
-        storeVector(acc + 8, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0x55), a1, 0x88));
-        storeVector(acc + 16, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xAA), a2, 0x88));
-        storeVector(acc + 24, _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xFF), a3, 0x88));
+        storeVector(acc + kVectorWords,
+                    _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0x55), a1, 0x88));
+        storeVector(acc + 2 * kVectorWords,
+                    _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xAA), a2, 0x88));
+        storeVector(acc + 3 * kVectorWords,
+                    _mm256_blend_epi32(_mm256_shuffle_epi32(next, 0xFF), a3, 0x88));
 
+        // The shown value back in pixel order, the unused byte as it was.
         std::uint8_t* background = backgroundImage + first * kBytesPerPixel;
         const __m256i shown =
             _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(next, shownBytes), toPixelOrder);
@@ -270,6 +276,8 @@ void updateBackground() {
     // A typed filter value of 0 would divide by zero; it filters like 1.
     const std::uint32_t divisor = filterDivisor == 0 ? 1 : filterDivisor;
 #ifdef BRELK_AVX2_FILTER
+    // The loader binds only the built clones; the hand-written filter asks
+    // the processor itself.
     if (__builtin_cpu_supports("avx2")) {
         if (isPowerOfTwo(divisor)) {
             filterByShiftInAvx2(shiftDivisionBy(divisor));
