@@ -23,9 +23,8 @@ namespace {
 bool scaledScreen = false;
 
 std::filesystem::path writeScreenConfiguration(int devicePixelRatio) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("qt-tests-screen-" + std::to_string(getpid()) + ".json");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("qt-tests-screen-" + std::to_string(getpid()) + ".json");
     std::ofstream(path) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,)"
                         << R"( "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )"
                         << devicePixelRatio << "}]}";
