@@ -272,13 +272,31 @@ BRELK_FRAME_KERNEL void toGrey() {
     }
 }
 
+// The hand-written filter takes the place of the x86-64-v3 build of the
+// plain one: it runs where the processor has AVX2, unless the x86-64-v4 build
+// is there and the processor has that level's AVX-512, whose two-source
+// permutes make the plain filter's copies cheap. The loader binds only the
+// built clones; this asks the processor itself.
+bool backgroundFilterInAvx2() {
+#ifdef BRELK_AVX2_FILTER
+#ifdef BRELK_AVX512_KERNELS
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl")) {
+        return false;
+    }
+#endif
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 void updateBackground() {
     // A typed filter value of 0 would divide by zero; it filters like 1.
     const std::uint32_t divisor = filterDivisor == 0 ? 1 : filterDivisor;
 #ifdef BRELK_AVX2_FILTER
-    // The loader binds only the built clones; the hand-written filter asks
-    // the processor itself.
-    if (__builtin_cpu_supports("avx2")) {
+    if (backgroundFilterInAvx2()) {
         if (isPowerOfTwo(divisor)) {
             filterByShiftInAvx2(shiftDivisionBy(divisor));
         } else {

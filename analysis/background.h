@@ -10,3 +10,6 @@ extern std::uint32_t filterDivisor;
 void toGrey();
 // Moves accumulators and backgroundImage a step of 1/filterDivisor toward greyImage.
 void updateBackground();
+// Whether updateBackground runs its hand-written AVX2 form on this processor,
+// for the benchmarks to say which code they timed.
+bool backgroundFilterInAvx2();

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "analysis/background.h"
+
 namespace {
 
 // The x86-64 levels in rising order; the loader takes the highest the
@@ -45,10 +47,5 @@ std::string chosenKernelBuild() {
 }
 
 std::string chosenBackgroundFilter() {
-#ifdef BRELK_AVX2_FILTER
-    if (__builtin_cpu_supports("avx2")) {
-        return "AVX2 by hand";
-    }
-#endif
-    return "plain, in the kernel build";
+    return backgroundFilterInAvx2() ? "AVX2 by hand" : "plain, in the kernel build";
 }
