@@ -1,7 +1,5 @@
 #include "platform/framework/wnd.h"
 
-#include <QCoreApplication>
-
 #include "platform/api/default_procedure.h"
 #include "platform/api/timer.h"
 #include "platform/api/window.h"
@@ -12,9 +10,9 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWnd::~CWnd() {
-    // Static windows outlive the window system at exit; theirs have gone
-    // with their owners by then.
-    if (m_hWnd != nullptr && QCoreApplication::instance() != nullptr) {
+    // Static windows outlive the window system at exit; shut-down closed
+    // theirs, and the call finds nothing.
+    if (m_hWnd != nullptr) {
         ::DestroyWindow(m_hWnd);
     }
 }
