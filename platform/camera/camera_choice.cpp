@@ -2,7 +2,19 @@
 
 #include "platform/camera/camera_source.h"
 
+void useCamera(int index) {
+    platform::cameraChoice() = {};
+    platform::cameraChoice().firstCamera = index;
+}
+
+void useCameraDevice(const char* devicePath) {
+    platform::cameraChoice() = {};
+    platform::cameraChoice().cameras = platform::CameraChoice::Cameras::kDevice;
+    platform::cameraChoice().devicePath = devicePath;
+}
+
 void useCameraSource(const char* sourceDescription) {
-    platform::cameraChoice() = {platform::CameraChoice::Cameras::kDescribedSource,
-                                sourceDescription};
+    platform::cameraChoice() = {};
+    platform::cameraChoice().cameras = platform::CameraChoice::Cameras::kDescribedSource;
+    platform::cameraChoice().sourceDescription = sourceDescription;
 }
