@@ -1,0 +1,220 @@
+// brelk's options, run on the real program without a display: whatever the
+// command line answers or refuses is done before a window could open, and a
+// camera that passes the checks gets as far as the display.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/camera/stand_in_camera.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsageHint[] = "Try 'brelk --help' for more information.";
+
+enum class Cameras { kNone, kStandIn };
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream stream(file);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// GStreamer sees no plugin of the machine, so the device monitor finds no
+// camera, or only the stand-in camera.
+class BrelkCommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("brelk-command-line-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "no-plugins");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    ProgramResult brelk(const std::vector<std::string>& arguments, Cameras cameras) const {
+        std::string command =
+            "cd '" + folder_.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+            " GST_REGISTRY_1_0=registry.bin"
+            " GST_PLUGIN_SYSTEM_PATH_1_0=no-plugins GST_PLUGIN_PATH_1_0=" +
+            (cameras == Cameras::kStandIn ? STAND_IN_CAMERA_FOLDER : "no-plugins") +
+            " timeout 30 '" + BRELK_PROGRAM + "'";
+        for (const std::string& argument : arguments) {
+            command += " '" + argument + "'";
+        }
+        command += " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        ProgramResult run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = contentOf(folder_ / "out.txt");
+        run.err = contentOf(folder_ / "err.txt");
+        return run;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(BrelkCommandLine, HelpGoesToStandardOutput) {
+    const ProgramResult run = brelk({"--help"}, Cameras::kNone);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("Usage: brelk [OPTION]...\n", 0), 0u) << run.out;
+    for (const char* option :
+         {"--list-cameras", "--camera N", "--camera DEVICE", "--source URI", "--version"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(BrelkCommandLine, VersionIsOneLine) {
+    const ProgramResult run = brelk({"--version"}, Cameras::kNone);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(linesOf(run.out).size(), 1u);
+    EXPECT_EQ(run.out.rfind("brelk ", 0), 0u);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(BrelkCommandLine, ListsTheCamerasOneALine) {
+    const ProgramResult run = brelk({"--list-cameras"}, Cameras::kStandIn);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("0: ") + kStandInCameraName + " (" + kStandInCameraPath +
+                           "): 320x240 640x480 1280x720 1920x1080\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(BrelkCommandLine, ListsNothingWithoutACameraAndSaysSo) {
+    const ProgramResult run = brelk({"--list-cameras"}, Cameras::kNone);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "brelk: no camera found\n");
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Cameras cameras;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AcceptedCamera : public BrelkCommandLine, public ::testing::WithParamInterface<ChoiceCase> {};
+
+// Without a display the program stops at its first window, so getting there
+// shows that the command line let the camera through.
+TEST_P(AcceptedCamera, GetsAsFarAsTheDisplay) {
+    const ProgramResult run = brelk(GetParam().arguments, GetParam().cameras);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "brelk: cannot open the display\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedCamera,
+    ::testing::Values(
+        ChoiceCase{"FirstCameraWithoutAnOption", {}, Cameras::kNone},
+        ChoiceCase{"ByIndex", {"--camera", "0"}, Cameras::kStandIn},
+        ChoiceCase{"ByDeviceNode", {"--camera", kStandInCameraPath}, Cameras::kStandIn},
+        ChoiceCase{"LastCameraOptionCounts", {"--camera", "7", "--camera=0"}, Cameras::kStandIn}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Cameras cameras;
+    // What the first line of standard error says after "brelk: ".
+    std::string problem;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedCommandLine : public BrelkCommandLine,
+                           public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCommandLine, NamesTheProblemAndExitsWithTwoBeforeAnyWindow) {
+    const ProgramResult run = brelk(GetParam().arguments, GetParam().cameras);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{"brelk: " + GetParam().problem, kUsageHint}));
+}
+
+const std::string kNotACamera = "' is neither a camera number (0, 1, ...) nor a device path";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCommandLine,
+    ::testing::Values(
+        RefusedCase{"NoCameraAtAll",
+                    {"--camera", "0"},
+                    Cameras::kNone,
+                    "--camera 0: no such camera (0 cameras found)"},
+        RefusedCase{"IndexPastTheList",
+                    {"--camera", "5"},
+                    Cameras::kStandIn,
+                    "--camera 5: no such camera (1 camera found)"},
+        RefusedCase{"IndexPastAnyNumber",
+                    {"--camera", "99999999999999999999"},
+                    Cameras::kStandIn,
+                    "--camera 99999999999999999999: no such camera (1 camera found)"},
+        RefusedCase{
+            "NegativeIndex", {"--camera", "-1"}, Cameras::kStandIn, "--camera: '-1" + kNotACamera},
+        RefusedCase{
+            "Word", {"--camera", "front"}, Cameras::kStandIn, "--camera: 'front" + kNotACamera},
+        RefusedCase{"EmptyValue", {"--camera="}, Cameras::kStandIn, "--camera: '" + kNotACamera},
+        RefusedCase{"NotAVideoDevice",
+                    {"--camera", "/dev/null"},
+                    Cameras::kStandIn,
+                    "--camera /dev/null: not a video device"},
+        RefusedCase{"NoSuchDevice",
+                    {"--camera", "/dev/video-that-is-not-there"},
+                    Cameras::kStandIn,
+                    "--camera /dev/video-that-is-not-there: no such device"},
+        RefusedCase{"CameraAndSource",
+                    {"--camera", "0", "--source", "rtsp://127.0.0.1:1/live"},
+                    Cameras::kStandIn,
+                    "--camera and --source both name what to watch; give one of them"},
+        RefusedCase{
+            "ValueMissing", {"--camera"}, Cameras::kNone, "option '--camera' requires a value"},
+        RefusedCase{"ValueOnAFlag",
+                    {"--list-cameras=yes"},
+                    Cameras::kNone,
+                    "unrecognized option '--list-cameras=yes'"},
+        RefusedCase{"UnknownOption", {"--bogus"}, Cameras::kNone, "unrecognized option '--bogus'"},
+        RefusedCase{"Argument", {"garden"}, Cameras::kNone, "unexpected argument 'garden'"},
+        // Qt's own options would change captions, style and layout.
+        RefusedCase{"QtReverse", {"-reverse"}, Cameras::kNone, "invalid option -- 'r'"},
+        RefusedCase{"QtStyle", {"-style", "fusion"}, Cameras::kNone, "invalid option -- 's'"},
+        RefusedCase{
+            "QtWindowTitle", {"-qwindowtitle", "other"}, Cameras::kNone, "invalid option -- 'q'"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+}  // namespace

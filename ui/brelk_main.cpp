@@ -1,0 +1,68 @@
+// brelk's entry: the command line, answered or checked before any window
+// opens, then the program on the camera it names.
+
+#include <cstdio>
+
+#include "platform/api/camera_choice.h"
+#include "platform/framework/program_entry.h"
+#include "ui/camera_listing.h"
+#include "ui/command_line.h"
+
+namespace {
+
+constexpr int kCommandLineTrouble = 2;
+
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "brelk: %s\n", problem.c_str());
+    printUsageHint(stderr);
+    return kCommandLineTrouble;
+}
+
+void useChosenCamera(const StartOptions& options) {
+    if (options.cameraIndex) {
+        useCamera(*options.cameraIndex);
+    } else if (!options.camera.empty()) {
+        useCameraDevice(options.camera.c_str());
+    } else if (!options.sourceUri.empty()) {
+        useCameraUri(options.sourceUri.c_str());
+    }
+}
+
+// Nothing on standard output without a camera, so that a script counts
+// none; a person is told.
+void listAllCameras() {
+    const std::vector<CameraListing> cameras = listCameras();
+    if (cameras.empty()) {
+        std::fputs("brelk: no camera found\n", stderr);
+    }
+    printCameras(stdout, cameras);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const StartOptions options = parseCommandLine(argc, argv);
+    switch (options.action) {
+        case StartAction::Help:
+            printHelp(stdout);
+            return 0;
+        case StartAction::Version:
+            printVersion(stdout);
+            return 0;
+        case StartAction::Usage:
+            return refuse(options.problem);
+        case StartAction::ListCameras:
+            listAllCameras();
+            return 0;
+        case StartAction::Run:
+            break;
+    }
+    if (!options.camera.empty()) {
+        const std::string problem = problemWithCamera(options, listCameras());
+        if (!problem.empty()) {
+            return refuse(problem);
+        }
+    }
+    useChosenCamera(options);
+    return platform::runProgram(argc, argv);
+}
