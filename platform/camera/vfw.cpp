@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/camera/capture_window.h"
+#include "platform/windows/controls.h"
 #include "platform/windows/window_registry.h"
 
 namespace platform {
@@ -43,7 +44,7 @@ HWND capCreateCaptureWindowA(LPCSTR windowName, DWORD style, int x, int y, int w
     }
     auto* window = new platform::CaptureWindow(parentWidget);
     window->setWindowTitle(QString::fromLocal8Bit(windowName == nullptr ? "" : windowName));
-    window->setProperty("controlId", id);
+    window->setProperty(platform::kControlIdProperty, id);
     window->setGeometry(x, y, width, height);
     window->setVisible((style & WS_VISIBLE) != 0);
     return platform::registerWindow(window, [window](UINT message, WPARAM wParam, LPARAM lParam) {
