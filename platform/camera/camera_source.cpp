@@ -2,27 +2,59 @@
 
 #include <gst/gst.h>
 
+#include <optional>
+
+#include "platform/camera/camera_list.h"
+#include "platform/camera/camera_mode.h"
+#include "platform/camera/uri_source.h"
+
 namespace platform {
 namespace {
 
-// Cameras send raw video or, at larger sizes on many webcams, only JPEG; a
-// device that offers either is a camera.
-constexpr const char* kCameraCaps = "video/x-raw; image/jpeg";
+// Left to itself a camera picks its own mode, on today's webcams often full
+// HD, of which the window would show a corner; the filter holds it to the
+// mode that shows the whole scene.
+GstElement* sourceAtChosenMode(GstDevice* device) {
+    GstElement* camera = gst_device_create_element(device, nullptr);
+    GstCaps* offered = gst_device_get_caps(device);
+    const std::optional<CameraMode> mode =
+        offered == nullptr ? std::nullopt : chooseCameraMode(offered);
+    if (offered != nullptr) {
+        gst_caps_unref(offered);
+    }
+    if (camera == nullptr || !mode) {
+        return camera;
+    }
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstCaps* fixed = gst_caps_from_string(capsOf(*mode).c_str());
+    g_object_set(filter, "caps", fixed, nullptr);
+    gst_caps_unref(fixed);
 
-GstElement* sourceOfDevice(int index) {
-    GstDeviceMonitor* monitor = gst_device_monitor_new();
-    GstCaps* caps = gst_caps_from_string(kCameraCaps);
-    gst_device_monitor_add_filter(monitor, "Video/Source", caps);
-    gst_caps_unref(caps);
-
-    // Without start() this is one probe of the devices present now.
-    GList* devices = gst_device_monitor_get_devices(monitor);
-    auto* device = static_cast<GstDevice*>(g_list_nth_data(devices, static_cast<guint>(index)));
-    GstElement* source = device == nullptr ? nullptr : gst_device_create_element(device, nullptr);
-
-    g_list_free_full(devices, gst_object_unref);
-    gst_object_unref(monitor);
+    GstElement* source = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(source), camera, filter, nullptr);
+    gst_element_link(camera, filter);
+    GstPad* filtered = gst_element_get_static_pad(filter, "src");
+    gst_element_add_pad(source, gst_ghost_pad_new("src", filtered));
+    gst_object_unref(filtered);
     return source;
+}
+
+GstElement* sourceOfCamera(int index) {
+    const CameraDevices cameras;
+    if (index >= static_cast<int>(cameras.devices().size())) {
+        return nullptr;
+    }
+    return sourceAtChosenMode(cameras.devices()[static_cast<size_t>(index)]);
+}
+
+GstElement* sourceOfDeviceNode(const std::string& path) {
+    const CameraDevices cameras;
+    for (GstDevice* device : cameras.devices()) {
+        if (devicePathOf(device) == path) {
+            return sourceAtChosenMode(device);
+        }
+    }
+    return nullptr;
 }
 
 GstElement* sourceOfDescription(const std::string& description) {
@@ -56,7 +88,11 @@ GstElement* makeCameraSource(int driver) {
     const CameraChoice& choice = cameraChoice();
     switch (choice.cameras) {
         case CameraChoice::Cameras::kSystem:
-            return sourceOfDevice(driver);
+            return sourceOfCamera(choice.firstCamera + driver);
+        case CameraChoice::Cameras::kDevice:
+            return driver == 0 ? sourceOfDeviceNode(choice.devicePath) : nullptr;
+        case CameraChoice::Cameras::kUri:
+            return driver == 0 ? makeUriSource(choice.uri) : nullptr;
         case CameraChoice::Cameras::kDescribedSource:
             return driver == 0 ? sourceOfDescription(choice.sourceDescription) : nullptr;
         case CameraChoice::Cameras::kNone:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/camera/camera_source.h"
+#include "platform/camera/source_uri.h"
 #include "platform/windows/window_system_state.h"
 
 namespace platform {
@@ -50,6 +51,13 @@ GstClockTime clockTime(std::chrono::milliseconds duration) {
     return static_cast<GstClockTime>(std::chrono::nanoseconds(duration).count());
 }
 
+// A recording that ended or broke off has shown all it holds, while a camera
+// that failed may come back.
+bool isRecording(const CameraChoice& choice) {
+    return choice.cameras == CameraChoice::Cameras::kUri &&
+           kindOfSource(choice.uri) == SourceKind::kRecording;
+}
+
 QImage imageOf(GstSample* sample) {
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
@@ -91,6 +99,7 @@ bool CameraStream::connect(int driver) {
         return false;
     }
     connectedDriver_ = driver;
+    comesBack_ = !isRecording(cameraChoice());
     return true;
 }
 
@@ -113,7 +122,7 @@ QImage CameraStream::takeNewestFrame(std::chrono::milliseconds wait) {
 // that is still away; a pipeline that fails again is caught on a later grab.
 void CameraStream::restartIfDue() {
     const auto now = std::chrono::steady_clock::now();
-    if (connectedDriver_ < 0 || now < nextRestart_) {
+    if (connectedDriver_ < 0 || !comesBack_ || now < nextRestart_) {
         return;
     }
     nextRestart_ = now + kRestartInterval;

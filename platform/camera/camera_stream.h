@@ -29,7 +29,8 @@ class CameraStream {
     // Waits at most `wait` for a frame newer than the last one taken and
     // returns the newest frame taken so far: a null image before the first,
     // the last one while the camera is away. A camera that failed after it
-    // was connected is started again every few seconds.
+    // was connected is started again every few seconds; a recording that
+    // ended stays at its last frame.
     QImage takeNewestFrame(std::chrono::milliseconds wait);
     bool isRunning() const { return pipeline_ != nullptr; }
 
@@ -46,6 +47,8 @@ class CameraStream {
     QImage newestFrame_;
     // The driver of the last successful connection; -1 before it.
     int connectedDriver_ = -1;
+    // Whether that source is started again after it failed or ended.
+    bool comesBack_ = true;
     std::chrono::steady_clock::time_point nextRestart_;
 };
 

@@ -1,0 +1,176 @@
+#include "platform/camera/uri_source.h"
+
+#include <gst/gst.h>
+
+#include "platform/camera/source_uri.h"
+
+namespace platform {
+namespace {
+
+// A network camera that does not answer fails within the wait for the first
+// frame, so the user learns at start-up that it cannot be reached.
+constexpr guint kConnectTimeoutSeconds = 5;
+constexpr guint64 kConnectTimeoutMicroseconds = guint64{kConnectTimeoutSeconds} * 1000000;
+// rtspsrc holds frames back this long to put late packets in order; over TCP
+// none come late, and the picture should follow the scene closely.
+constexpr guint kRtspLatencyMs = 200;
+
+std::string unescaped(const std::string& text) {
+    gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
+    std::string result = plain == nullptr ? text : plain;
+    g_free(plain);
+    return result;
+}
+
+// The user and password go to the element's own properties, so that the
+// location it may show in a message names none.
+void setLocationAndCredentials(GstElement* source, const std::string& uri) {
+    const Credentials credentials = credentialsOf(uri);
+    g_object_set(source, "location", withoutCredentials(uri).c_str(), nullptr);
+    if (!credentials.user.empty()) {
+        g_object_set(source, "user-id", unescaped(credentials.user).c_str(), "user-pw",
+                     unescaped(credentials.password).c_str(), nullptr);
+    }
+}
+
+bool isPicture(GstCaps* caps) {
+    const GstStructure* stream = gst_caps_get_structure(caps, 0);
+    const gchar* rtpMedia = gst_structure_get_string(stream, "media");
+    return g_str_has_prefix(gst_structure_get_name(stream), "video/") ||
+           g_str_has_prefix(gst_structure_get_name(stream), "image/") ||
+           g_strcmp0(rtpMedia, "video") == 0;
+}
+
+// rtspsrc and multipartdemux make a pad for each stream once they have seen
+// what the camera sends; the first one of pictures feeds the bin's pad.
+void feedFirstPictureStream(GstElement*, GstPad* pad, gpointer binPad) {
+    GstGhostPad* ghost = GST_GHOST_PAD(binPad);
+    GstPad* current = gst_ghost_pad_get_target(ghost);
+    if (current != nullptr) {
+        gst_object_unref(current);
+        return;
+    }
+    GstCaps* caps = gst_pad_query_caps(pad, nullptr);
+    if (!gst_caps_is_empty(caps) && isPicture(caps)) {
+        gst_ghost_pad_set_target(ghost, pad);
+    }
+    gst_caps_unref(caps);
+}
+
+// A bin around `element`, whose pad waits for the stream that
+// feedFirstPictureStream picks.
+GstElement* binWithStreamPad(GstElement* element, GstPad** binPad) {
+    GstElement* bin = gst_bin_new(nullptr);
+    gst_bin_add(GST_BIN(bin), element);
+    *binPad = gst_ghost_pad_new_no_target("src", GST_PAD_SRC);
+    gst_element_add_pad(bin, *binPad);
+    return bin;
+}
+
+// Interleaved over the RTSP connection: no UDP ports to open through
+// firewalls, no lost packets that tear a picture, and a camera that goes
+// away closes the connection, which ends the stream at once.
+GstElement* rtspSource(const std::string& uri) {
+    GstElement* rtsp = gst_element_factory_make("rtspsrc", nullptr);
+    if (rtsp == nullptr) {
+        return nullptr;
+    }
+    setLocationAndCredentials(rtsp, uri);
+    gst_util_set_object_arg(G_OBJECT(rtsp), "protocols", "tcp");
+    g_object_set(rtsp, "tcp-timeout", kConnectTimeoutMicroseconds, "latency", kRtspLatencyMs,
+                 nullptr);
+
+    GstPad* binPad = nullptr;
+    GstElement* bin = binWithStreamPad(rtsp, &binPad);
+    g_signal_connect(rtsp, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
+    return bin;
+}
+
+// A camera serving MJPEG sends its pictures as the parts of one endless
+// multipart response. decodebin passes a demuxer's streams on only once the
+// demuxer has said that no more will come, which multipartdemux does only
+// when told that there is one stream; anything else goes on as it is.
+void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer binPad) {
+    GstPad* found = gst_element_get_static_pad(typefind, "src");
+    if (!gst_structure_has_name(gst_caps_get_structure(caps, 0), "multipart/x-mixed-replace")) {
+        gst_ghost_pad_set_target(GST_GHOST_PAD(binPad), found);
+        gst_object_unref(found);
+        return;
+    }
+    gst_object_unref(found);
+    GstElement* parts = gst_element_factory_make("multipartdemux", nullptr);
+    if (parts == nullptr) {
+        return;
+    }
+    g_object_set(parts, "single-stream", TRUE, nullptr);
+    g_signal_connect(parts, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
+    GstElement* bin = GST_ELEMENT(gst_element_get_parent(typefind));
+    gst_bin_add(GST_BIN(bin), parts);
+    gst_element_link(typefind, parts);
+    gst_element_sync_state_with_parent(parts);
+    gst_object_unref(bin);
+}
+
+// Each request is tried once: a camera that is away is looked for again by
+// the stream's own restarts.
+GstElement* httpSource(const std::string& uri) {
+    GstElement* http = gst_element_factory_make("souphttpsrc", nullptr);
+    GstElement* typefind = gst_element_factory_make("typefind", nullptr);
+    if (http == nullptr || typefind == nullptr) {
+        for (GstElement* made : {http, typefind}) {
+            if (made != nullptr) {
+                gst_object_unref(gst_object_ref_sink(made));
+            }
+        }
+        return nullptr;
+    }
+    setLocationAndCredentials(http, uri);
+    g_object_set(http, "is-live", TRUE, "timeout", kConnectTimeoutSeconds, "retries", 0, nullptr);
+
+    GstPad* binPad = nullptr;
+    GstElement* bin = binWithStreamPad(http, &binPad);
+    gst_bin_add(GST_BIN(bin), typefind);
+    gst_element_link(http, typefind);
+    g_signal_connect(typefind, "have-type", G_CALLBACK(splitPicturesFromParts), binPad);
+    return bin;
+}
+
+GstElement* fileSource(const std::string& uri) {
+    GError* error = nullptr;
+    gchar* fileUri =
+        schemeOf(uri).empty() ? gst_filename_to_uri(uri.c_str(), &error) : g_strdup(uri.c_str());
+    if (fileUri == nullptr) {
+        g_error_free(error);
+        return nullptr;
+    }
+    GstElement* file = gst_element_factory_make("filesrc", nullptr);
+    const bool accepted =
+        file != nullptr && gst_uri_handler_set_uri(GST_URI_HANDLER(file), fileUri, &error);
+    g_free(fileUri);
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    if (!accepted && file != nullptr) {
+        gst_object_unref(gst_object_ref_sink(file));
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+GstElement* makeUriSource(const std::string& uri) {
+    switch (kindOfSource(uri)) {
+        case SourceKind::kRtspCamera:
+            return rtspSource(uri);
+        case SourceKind::kHttpCamera:
+            return httpSource(uri);
+        case SourceKind::kRecording:
+            return fileSource(uri);
+        case SourceKind::kUnknown:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

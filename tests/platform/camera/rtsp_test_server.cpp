@@ -1,0 +1,94 @@
+#include "rtsp_test_server.h"
+
+#include <gst/gst.h>
+#include <gst/rtsp-server/rtsp-server.h>
+
+#include <cstdio>
+#include <thread>
+
+struct RtspTestServer::Loop {
+    GMainContext* context = g_main_context_new();
+    GMainLoop* mainLoop = g_main_loop_new(context, FALSE);
+    GstRTSPServer* server = gst_rtsp_server_new();
+    guint source = 0;
+    std::thread thread;
+
+    ~Loop() {
+        g_main_loop_unref(mainLoop);
+        g_main_context_unref(context);
+        g_object_unref(server);
+    }
+};
+
+namespace {
+
+GstRTSPFilterResult dropClient(GstRTSPServer*, GstRTSPClient*, gpointer) {
+    return GST_RTSP_FILTER_REMOVE;
+}
+
+gboolean quit(gpointer mainLoop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(mainLoop));
+    return G_SOURCE_REMOVE;
+}
+
+std::string launchLine(unsigned rgb) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "0xff%06x", rgb & 0xffffffu);
+    return std::string("( videotestsrc is-live=true pattern=solid-color foreground-color=") +
+           colour +
+           " ! video/x-raw,format=I420,width=320,height=240,framerate=25/1 ! jpegenc ! "
+           "rtpjpegpay name=pay0 "
+           "pt=26 )";
+}
+
+}  // namespace
+
+RtspTestServer::RtspTestServer() {
+    gst_init(nullptr, nullptr);
+}
+
+RtspTestServer::~RtspTestServer() {
+    stop();
+}
+
+bool RtspTestServer::start(unsigned rgb) {
+    stop();
+    loop_ = std::make_unique<Loop>();
+    gst_rtsp_server_set_address(loop_->server, "127.0.0.1");
+    gst_rtsp_server_set_service(loop_->server, std::to_string(port_).c_str());
+
+    GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
+    gst_rtsp_media_factory_set_launch(factory, launchLine(rgb).c_str());
+    gst_rtsp_media_factory_set_shared(factory, TRUE);
+    GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(loop_->server);
+    gst_rtsp_mount_points_add_factory(mounts, "/test", factory);
+    g_object_unref(mounts);
+
+    loop_->source = gst_rtsp_server_attach(loop_->server, loop_->context);
+    if (loop_->source == 0) {
+        loop_.reset();
+        return false;
+    }
+    port_ = gst_rtsp_server_get_bound_port(loop_->server);
+    GMainLoop* mainLoop = loop_->mainLoop;
+    loop_->thread = std::thread([mainLoop] { g_main_loop_run(mainLoop); });
+    return true;
+}
+
+void RtspTestServer::stop() {
+    if (!loop_) {
+        return;
+    }
+    gst_rtsp_server_client_filter(loop_->server, dropClient, nullptr);
+    GSource* listening = g_main_context_find_source_by_id(loop_->context, loop_->source);
+    if (listening != nullptr) {
+        g_source_destroy(listening);
+    }
+    g_main_context_invoke(loop_->context, quit, loop_->mainLoop);
+    loop_->thread.join();
+    loop_.reset();
+}
+
+std::string RtspTestServer::uri() const {
+    return "rtsp://127.0.0.1:" + std::to_string(port_) + "/test";
+}

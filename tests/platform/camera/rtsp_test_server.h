@@ -1,0 +1,28 @@
+#pragma once
+
+// For tests: an RTSP camera on 127.0.0.1 that serves a solid colour as
+// JPEG over RTP, on a main loop of its own. It can be stopped and started
+// again on the same port, like a camera that was switched off and on.
+
+#include <memory>
+#include <string>
+
+#include "test_camera_server.h"
+
+class RtspTestServer : public TestCameraServer {
+  public:
+    RtspTestServer();
+    ~RtspTestServer();
+    RtspTestServer(const RtspTestServer&) = delete;
+    RtspTestServer& operator=(const RtspTestServer&) = delete;
+
+    bool start(unsigned rgb) override;
+    void stop() override;
+    // rtsp://127.0.0.1:PORT/test
+    std::string uri() const override;
+
+  private:
+    struct Loop;
+    std::unique_ptr<Loop> loop_;
+    int port_ = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// For tests: a network camera on 127.0.0.1 that serves a solid colour and
+// can be switched off and on again on the same port.
+
+#include <string>
+
+class TestCameraServer {
+  public:
+    virtual ~TestCameraServer() = default;
+    // Serves `rgb` (0xRRGGBB); false when the server could not listen.
+    virtual bool start(unsigned rgb) = 0;
+    // Drops every client and stops listening.
+    virtual void stop() = 0;
+    // Where the camera is found once started.
+    virtual std::string uri() const = 0;
+};
