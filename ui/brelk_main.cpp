@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/api/camera_choice.h"
+#include "platform/api/camera_uri.h"
 #include "platform/framework/program_entry.h"
 #include "ui/camera_listing.h"
 #include "ui/command_line.h"
@@ -61,6 +62,12 @@ int main(int argc, char** argv) {
         const std::string problem = problemWithCamera(options, listCameras());
         if (!problem.empty()) {
             return refuse(problem);
+        }
+    }
+    if (!options.sourceUri.empty()) {
+        const std::string problem = problemWithUri(options.sourceUri.c_str());
+        if (!problem.empty()) {
+            return refuse("--source " + problem);
         }
     }
     useChosenCamera(options);

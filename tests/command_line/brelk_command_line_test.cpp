@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--camera", "0", "--source", "rtsp://127.0.0.1:1/live"},
                     Cameras::kStandIn,
                     "--camera and --source both name what to watch; give one of them"},
+        // The password stays out of the message.
+        RefusedCase{"UnknownScheme",
+                    {"--source", "ftp://admin:secret@127.0.0.1/live"},
+                    Cameras::kNone,
+                    "--source ftp://127.0.0.1/live: unknown scheme (rtsp://, rtsps://, http://, "
+                    "https://, file:// or a file path)"},
+        RefusedCase{"NoSuchRecording",
+                    {"--source", "/no-such-folder/garden.mkv"},
+                    Cameras::kNone,
+                    "--source /no-such-folder/garden.mkv: no such file"},
         RefusedCase{
             "ValueMissing", {"--camera"}, Cameras::kNone, "option '--camera' requires a value"},
         RefusedCase{"ValueOnAFlag",
