@@ -12,9 +12,3 @@ void useCameraDevice(const char* devicePath) {
     platform::cameraChoice().cameras = platform::CameraChoice::Cameras::kDevice;
     platform::cameraChoice().devicePath = devicePath;
 }
-
-void useCameraSource(const char* sourceDescription) {
-    platform::cameraChoice() = {};
-    platform::cameraChoice().cameras = platform::CameraChoice::Cameras::kDescribedSource;
-    platform::cameraChoice().sourceDescription = sourceDescription;
-}

@@ -1,0 +1,10 @@
+#include "platform/api/camera_choice.h"
+#include "platform/camera/camera_source.h"
+
+// Apart from the other choices, so that a program that never names a source
+// of its own does not hold a way to put one in place of the camera.
+void useCameraSource(const char* sourceDescription) {
+    platform::cameraChoice() = {};
+    platform::cameraChoice().cameras = platform::CameraChoice::Cameras::kDescribedSource;
+    platform::cameraChoice().sourceDescription = sourceDescription;
+}
