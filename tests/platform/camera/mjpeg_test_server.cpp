@@ -18,7 +18,7 @@ constexpr auto kPictureInterval = std::chrono::milliseconds(40);
 constexpr auto kLongestStream = std::chrono::minutes(2);
 
 QByteArray jpegOf(unsigned rgb) {
-    QImage image(320, 240, QImage::Format_RGB32);
+    QImage image(640, 480, QImage::Format_RGB32);
     image.fill(QColor::fromRgb(static_cast<QRgb>(rgb)));
     QByteArray bytes;
     QBuffer buffer(&bytes);

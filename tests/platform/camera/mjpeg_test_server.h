@@ -1,9 +1,9 @@
 #pragma once
 
-// For tests: a camera on 127.0.0.1 that serves a solid colour as MJPEG over
-// HTTP (multipart/x-mixed-replace), 25 pictures a second, to one client at a
-// time, as most IP cameras do. Stopping it closes the connection and the
-// port; starting it again listens on the same port.
+// For tests: a camera on 127.0.0.1 that serves a solid colour at 640 x 480
+// as MJPEG over HTTP (multipart/x-mixed-replace), 25 pictures a second, to
+// one client at a time, as most IP cameras do. Stopping it closes the
+// connection and the port; starting it again listens on the same port.
 
 #include <QByteArray>
 #include <atomic>

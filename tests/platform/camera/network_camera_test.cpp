@@ -2,9 +2,6 @@
 // servers of the test's own on 127.0.0.1.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -138,19 +135,6 @@ TEST_F(NetworkCameraTest, RecordingPlaysAtItsOwnPaceAndItsLastPictureStays) {
         std::chrono::seconds(3)));
 }
 
-// A port on which nobody listens.
-int closedPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 struct BadSource {
     const char* name;
     // Given a folder for files; returns the URI or path to watch.
@@ -188,11 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"PipelineInUri", [](const std::string&) { return "videotestsrc ! video/x-raw"; }},
         BadSource{"RtspNobodyListens",
                   [](const std::string&) {
-                      return "rtsp://127.0.0.1:" + std::to_string(closedPort()) + "/test";
+                      return "rtsp://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/test";
                   }},
         BadSource{"HttpNobodyListens",
                   [](const std::string&) {
-                      return "http://127.0.0.1:" + std::to_string(closedPort()) + "/video.mjpg";
+                      return "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) +
+                             "/video.mjpg";
                   }},
         BadSource{"MissingFile", [](const std::string& folder) { return folder + "/missing.mkv"; }},
         BadSource{"NotAVideo",

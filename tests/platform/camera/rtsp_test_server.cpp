@@ -36,7 +36,7 @@ std::string launchLine(unsigned rgb) {
     std::snprintf(colour, sizeof colour, "0xff%06x", rgb & 0xffffffu);
     return std::string("( videotestsrc is-live=true pattern=solid-color foreground-color=") +
            colour +
-           " ! video/x-raw,format=I420,width=320,height=240,framerate=25/1 ! jpegenc ! "
+           " ! video/x-raw,format=I420,width=640,height=480,framerate=25/1 ! jpegenc ! "
            "rtpjpegpay name=pay0 "
            "pt=26 )";
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// For tests: an RTSP camera on 127.0.0.1 that serves a solid colour as
-// JPEG over RTP, on a main loop of its own. It can be stopped and started
-// again on the same port, like a camera that was switched off and on.
+// For tests: an RTSP camera on 127.0.0.1 that serves a solid colour at
+// 640 x 480 as JPEG over RTP, on a main loop of its own. It can be stopped
+// and started again on the same port, like a camera switched off and on.
 
 #include <memory>
 #include <string>

@@ -15,3 +15,6 @@ class TestCameraServer {
     // Where the camera is found once started.
     virtual std::string uri() const = 0;
 };
+
+// A port on 127.0.0.1 on which nobody listens, as a camera that is off.
+int closedLoopbackPort();
