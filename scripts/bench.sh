@@ -23,3 +23,5 @@ for program in analysis_bench tick_bench; do
         --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true "$@"
 done
+
+"$root/bench/program_cost.sh" "$root/build-release"

@@ -1,0 +1,18 @@
+// camera_cost: the whole program watching the GStreamer source named on its
+// command line, so that a benchmark can give it a camera-like stream of its
+// own making, a webcam's JPEG stream for one.
+// camera_cost SOURCE-DESCRIPTION
+
+#include <cstdio>
+
+#include "platform/api/camera_choice.h"
+#include "platform/framework/program_entry.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: camera_cost SOURCE-DESCRIPTION\n", stderr);
+        return 2;
+    }
+    useCameraSource(argv[1]);
+    return platform::runProgram(1, argv);
+}
