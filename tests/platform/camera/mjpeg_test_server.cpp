@@ -85,6 +85,10 @@ void MjpegTestServer::stop() {
     listening_ = -1;
 }
 
+void MjpegTestServer::requireLogin(const std::string& user, const std::string& password) {
+    login_ = "Authorization: Basic " + QByteArray::fromStdString(user + ":" + password).toBase64();
+}
+
 std::string MjpegTestServer::uri() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/video.mjpg";
 }
@@ -102,10 +106,19 @@ void MjpegTestServer::serve(int listening) {
     }
 }
 
-// The request is read and not looked at: every path serves the stream.
+// Every path serves the stream; a client that has not logged in is asked to,
+// as a camera's web server does.
 void MjpegTestServer::stream(int client) {
     char request[4096];
-    if (!readable(client) || ::recv(client, request, sizeof request, 0) <= 0) {
+    const ssize_t received =
+        readable(client) ? ::recv(client, request, sizeof request, 0) : ssize_t{0};
+    if (received <= 0) {
+        return;
+    }
+    if (!login_.isEmpty() && !QByteArray(request, received).contains(login_)) {
+        sendAll(client,
+                "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
+                "Content-Length: 0\r\n\r\n");
         return;
     }
     const QByteArray header =

@@ -20,6 +20,7 @@ class MjpegTestServer : public TestCameraServer {
     MjpegTestServer& operator=(const MjpegTestServer&) = delete;
 
     bool start(unsigned rgb) override;
+    void requireLogin(const std::string& user, const std::string& password) override;
     void stop() override;
     // http://127.0.0.1:PORT/video.mjpg
     std::string uri() const override;
@@ -29,6 +30,8 @@ class MjpegTestServer : public TestCameraServer {
     void stream(int client);
 
     QByteArray picture_;
+    // The request header line a client must send; empty when anyone may watch.
+    QByteArray login_;
     int port_ = 0;
     int listening_ = -1;
     std::atomic<bool> stopping_{false};

@@ -113,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  [] { return std::make_unique<MjpegTestServer>(); }}),
     [](const ::testing::TestParamInfo<CameraKind>& info) { return info.param.name; });
 
+// The password holds an "@", written percent-encoded in the URI.
+TEST_P(NetworkCameraKinds, LogsInWithTheUserAndPasswordOfTheUri) {
+    const std::unique_ptr<TestCameraServer> server = GetParam().make();
+    server->requireLogin("viewer", "p@ss");
+    ASSERT_TRUE(server->start(kRed));
+    const std::string uri = server->uri();
+    const std::string scheme = uri.substr(0, uri.find("://") + 3);
+    const auto withLogin = [&](const char* login) {
+        return scheme + login + "@" + uri.substr(scheme.size());
+    };
+    const HWND capture = createCaptureWindow();
+
+    useCameraUri(withLogin("viewer:p%40ss").c_str());
+    ASSERT_TRUE(connect(capture));
+    EXPECT_TRUE(grab(capture));
+
+    for (const std::string& refused : {uri, withLogin("viewer:wrong")}) {
+        useCameraUri(refused.c_str());
+        EXPECT_FALSE(connect(capture)) << refused;
+    }
+}
+
 TEST_F(NetworkCameraTest, RecordingPlaysAtItsOwnPaceAndItsLastPictureStays) {
     QTemporaryDir folder;
     const std::string recording = QDir(folder.path()).filePath("ball.mkv").toStdString();

@@ -31,6 +31,29 @@ gboolean quit(gpointer mainLoop) {
     return G_SOURCE_REMOVE;
 }
 
+constexpr const char* kViewerRole = "viewer";
+
+// Basic authentication for the one user, who may watch the camera.
+void restrictTo(GstRTSPServer* server, GstRTSPMediaFactory* factory, const std::string& user,
+                const std::string& password) {
+    GstRTSPAuth* auth = gst_rtsp_auth_new();
+    GstRTSPToken* token =
+        gst_rtsp_token_new(GST_RTSP_TOKEN_MEDIA_FACTORY_ROLE, G_TYPE_STRING, kViewerRole, nullptr);
+    gchar* basic = gst_rtsp_auth_make_basic(user.c_str(), password.c_str());
+    gst_rtsp_auth_add_basic(auth, basic, token);
+    g_free(basic);
+    gst_rtsp_token_unref(token);
+    gst_rtsp_server_set_auth(server, auth);
+    g_object_unref(auth);
+
+    GstRTSPPermissions* permissions = gst_rtsp_permissions_new();
+    gst_rtsp_permissions_add_role(permissions, kViewerRole, GST_RTSP_PERM_MEDIA_FACTORY_ACCESS,
+                                  G_TYPE_BOOLEAN, TRUE, GST_RTSP_PERM_MEDIA_FACTORY_CONSTRUCT,
+                                  G_TYPE_BOOLEAN, TRUE, nullptr);
+    gst_rtsp_media_factory_set_permissions(factory, permissions);
+    gst_rtsp_permissions_unref(permissions);
+}
+
 std::string launchLine(unsigned rgb) {
     char colour[16];
     std::snprintf(colour, sizeof colour, "0xff%06x", rgb & 0xffffffu);
@@ -60,6 +83,9 @@ bool RtspTestServer::start(unsigned rgb) {
     GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
     gst_rtsp_media_factory_set_launch(factory, launchLine(rgb).c_str());
     gst_rtsp_media_factory_set_shared(factory, TRUE);
+    if (!user_.empty()) {
+        restrictTo(loop_->server, factory, user_, password_);
+    }
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(loop_->server);
     gst_rtsp_mount_points_add_factory(mounts, "/test", factory);
     g_object_unref(mounts);
@@ -87,6 +113,11 @@ void RtspTestServer::stop() {
     g_main_context_invoke(loop_->context, quit, loop_->mainLoop);
     loop_->thread.join();
     loop_.reset();
+}
+
+void RtspTestServer::requireLogin(const std::string& user, const std::string& password) {
+    user_ = user;
+    password_ = password;
 }
 
 std::string RtspTestServer::uri() const {

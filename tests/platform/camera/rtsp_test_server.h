@@ -17,6 +17,7 @@ class RtspTestServer : public TestCameraServer {
     RtspTestServer& operator=(const RtspTestServer&) = delete;
 
     bool start(unsigned rgb) override;
+    void requireLogin(const std::string& user, const std::string& password) override;
     void stop() override;
     // rtsp://127.0.0.1:PORT/test
     std::string uri() const override;
@@ -25,4 +26,6 @@ class RtspTestServer : public TestCameraServer {
     struct Loop;
     std::unique_ptr<Loop> loop_;
     int port_ = 0;
+    std::string user_;
+    std::string password_;
 };

@@ -10,6 +10,8 @@ class TestCameraServer {
     virtual ~TestCameraServer() = default;
     // Serves `rgb` (0xRRGGBB); false when the server could not listen.
     virtual bool start(unsigned rgb) = 0;
+    // From the next start on, serves only a client that logs in so.
+    virtual void requireLogin(const std::string& user, const std::string& password) = 0;
     // Drops every client and stops listening.
     virtual void stop() = 0;
     // Where the camera is found once started.
