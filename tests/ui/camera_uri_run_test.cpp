@@ -1,64 +1,17 @@
-// The program on a network camera or a recording, with servers of the
-// test's own on 127.0.0.1.
+// The program on a recording, and on sources that do not open.
 
-#include <QDir>
+#include "camera_uri_run.h"
+
 #include <QFile>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "analysis/frame_store.h"
-#include "platform/api/camera_choice.h"
 #include "platform/api/window.h"
-#include "program_run.h"
-#include "rtsp_test_server.h"
+#include "test_camera_server.h"
 #include "tests/scan/test_recordings.h"
-#include "ui/win2_dlg.h"
 
 namespace {
-
-class CameraUriRun : public ProgramRun {
-  protected:
-    BOOL runOn(const std::string& uri, const std::function<void()>& scenario) {
-        useCameraUri(uri.c_str());
-        return startProgram(
-            [this] {
-                return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE ||
-                       !messageBoxes_->shown().empty();
-            },
-            scenario);
-    }
-
-    // Ticks until `condition` holds, at most `limit` long.
-    bool tickUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            tick();
-            if (condition()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::string inFolder(const char* name) const { return saveFolderPath() + "/" + name; }
-};
-
-// Every pixel read back within `tolerance` of `rgb` (0xRRGGBB).
-bool wholePictureIs(unsigned rgb, int tolerance) {
-    const int colour[3] = {static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                           static_cast<int>((rgb >> 16) & 0xff)};
-    for (int i = 0; i < kFrameBytes; i += kBytesPerPixel) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(rawImage[i + c] - colour[c]) > tolerance) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 TEST_F(CameraUriRun, RecordingFillsThePictureAndItsLastFrameStaysAtItsEnd) {
     // A camera's 640 x 480, as raw pixels so that they come back exactly.
@@ -77,24 +30,6 @@ TEST_F(CameraUriRun, RecordingFillsThePictureAndItsLastFrameStaysAtItsEnd) {
         }
         EXPECT_TRUE(wholePictureIs(0x204080, 0));
         EXPECT_TRUE(IsWindowVisible(mainWindow()));
-    });
-    EXPECT_TRUE(messageBoxes_->shown().empty());
-}
-
-TEST_F(CameraUriRun, NetworkCameraSwitchedOffAndOnIsTakenUpAgain) {
-    RtspTestServer camera;
-    ASSERT_TRUE(camera.start(0xdc1e1e));
-    runOn(camera.uri(), [&] {
-        // JPEG and its colour range over RTP move the colour by a dozen steps.
-        ASSERT_TRUE(tickUntil([] { return wholePictureIs(0xdc1e1e, 24); }, std::chrono::seconds(5)))
-            << "the camera's picture does not fill the main window";
-        camera.stop();
-        ticks(25);
-        EXPECT_TRUE(wholePictureIs(0xdc1e1e, 24)) << "the last picture stays while it is away";
-        ASSERT_TRUE(camera.start(0x1e1edc));
-        EXPECT_TRUE(
-            tickUntil([] { return wholePictureIs(0x1e1edc, 24); }, std::chrono::seconds(15)))
-            << "the camera was not taken up again";
     });
     EXPECT_TRUE(messageBoxes_->shown().empty());
 }

@@ -1,0 +1,42 @@
+#include "camera_uri_run.h"
+
+#include <cstdlib>
+
+#include "analysis/frame_store.h"
+#include "platform/api/camera_choice.h"
+#include "platform/api/window.h"
+#include "ui/win2_dlg.h"
+
+BOOL CameraUriRun::runOn(const std::string& uri, const std::function<void()>& scenario) {
+    useCameraUri(uri.c_str());
+    return startProgram(
+        [this] {
+            return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE ||
+                   !messageBoxes_->shown().empty();
+        },
+        scenario);
+}
+
+bool CameraUriRun::tickUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        tick();
+        if (condition()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool wholePictureIs(unsigned rgb, int tolerance) {
+    const int colour[3] = {static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                           static_cast<int>((rgb >> 16) & 0xff)};
+    for (int i = 0; i < kFrameBytes; i += kBytesPerPixel) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(rawImage[i + c] - colour[c]) > tolerance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
