@@ -1,8 +1,5 @@
 #include "platform/windows/dialog_builder.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,8 +23,8 @@ QFont dialogFont(const DialogTemplate& dialogTemplate) {
     return font;
 }
 
-Qt::WindowFlags windowFlagsOf(DWORD style) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+Qt::WindowFlags windowFlagsOf(DWORD style, bool owned) {
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     if ((style & WS_CAPTION) == WS_CAPTION) {
         flags |= Qt::WindowTitleHint;
     } else {
@@ -50,29 +47,13 @@ QRect pixelsOf(int x, int y, int width, int height) {
                  verticalPixels(height));
 }
 
-// Where the client area goes on the screen. A window that would stand partly
-// off the screen is moved onto it, as far as it fits.
-QRect placeOnScreen(const DialogTemplate& dialogTemplate, QWidget* owner) {
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    const QPoint origin =
-        owner != nullptr ? owner->mapToGlobal(QPoint(0, 0)) : screen->geometry().topLeft();
-    QRect place =
-        pixelsOf(dialogTemplate.x, dialogTemplate.y, dialogTemplate.width, dialogTemplate.height)
-            .translated(origin);
-    const QRect available = screen->availableGeometry();
-    place.moveLeft(
-        std::max(available.left(), std::min(place.left(), available.right() + 1 - place.width())));
-    place.moveTop(
-        std::max(available.top(), std::min(place.top(), available.bottom() + 1 - place.height())));
-    return place;
-}
-
 }  // namespace
 
 DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* owner) {
-    const QRect place = placeOnScreen(dialogTemplate, owner);
+    const QRect place =
+        pixelsOf(dialogTemplate.x, dialogTemplate.y, dialogTemplate.width, dialogTemplate.height);
     auto* window = new DialogWindow(dialogTemplate.id, place.size());
-    window->setWindowFlags(windowFlagsOf(dialogTemplate.style));
+    window->setWindowFlags(windowFlagsOf(dialogTemplate.style, owner != nullptr));
     window->setWindowTitle(QString::fromLatin1(dialogTemplate.caption));
     if ((dialogTemplate.style & DS_SETFONT) != 0) {
         window->setFont(dialogFont(dialogTemplate));
@@ -80,7 +61,6 @@ DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* o
     if ((dialogTemplate.style & WS_THICKFRAME) == 0) {
         window->setFixedSize(place.size());
     }
-    window->setGeometry(place);
     for (const ControlTemplate& control : dialogTemplate.controls) {
         const QRect geometry = pixelsOf(control.x, control.y, control.width, control.height);
         if (createControl(window, control, geometry) == nullptr) {
@@ -91,6 +71,7 @@ DialogWindow* buildDialogWindow(const DialogTemplate& dialogTemplate, QWidget* o
     // No window is a Qt child of its owner, so each has the taskbar button
     // that WS_EX_APPWINDOW asks for.
     window->setOwner(owner);
+    window->setTemplatePlace(place);
     return window;
 }
 

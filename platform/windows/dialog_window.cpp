@@ -2,12 +2,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/windows/dialog_keys.h"
+#include "platform/windows/next_exposure.h"
+#include "platform/windows/window_placement.h"
 #include "platform/windows/window_registry.h"
 #include "platform/windows/window_system_state.h"
 
@@ -16,6 +20,11 @@ namespace {
 
 // Posted once for any number of requests before the paint.
 const QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+QMargins frameMarginsOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
 
 }  // namespace
 
@@ -52,8 +61,69 @@ DialogWindow* DialogWindow::lastActivated() {
 
 void DialogWindow::setOwner(QWidget* owner) {
     owner_ = owner;
-    if (owner != nullptr) {
-        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    if (owner == nullptr) {
+        return;
+    }
+    connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    // The window manager keeps a transient window above its owner and
+    // minimises it along; Qt names the owner to it for dialogs only.
+    owner->window()->winId();
+    winId();
+    windowHandle()->setTransientParent(owner->window()->windowHandle());
+}
+
+void DialogWindow::setTemplatePlace(const QRect& place) {
+    templatePlace_ = place;
+    placeOnScreen();
+}
+
+void DialogWindow::setVisible(bool visible) {
+    if (visible && owner_ != nullptr && !owner_->isVisible()) {
+        showOnceOwnerIsShown();
+        return;
+    }
+    waitingForOwner_ = false;
+    if (visible && !shownBefore_) {
+        shownBefore_ = true;
+        placeOnScreen();
+        winId();
+        atNextExposure(windowHandle(), this, [this] { placeAgainInItsFrame(); });
+    }
+    QWidget::setVisible(visible);
+}
+
+void DialogWindow::placeOnScreen() {
+    placedWithFrame_ = frameMarginsOf(this);
+    if (owner_ == nullptr) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setGeometry(placeOnArea(templatePlace_.translated(screen->geometry().topLeft()),
+                                placedWithFrame_, screen->availableGeometry()));
+        return;
+    }
+    const QWidget* ownerWindow = owner_->window();
+    const QRect ownerFrame = ownerWindow->geometry().marginsAdded(frameMarginsOf(ownerWindow));
+    setGeometry(placeBesideOwner(templatePlace_.translated(owner_->mapToGlobal(QPoint(0, 0))),
+                                 placedWithFrame_, ownerFrame,
+                                 owner_->screen()->availableGeometry()));
+}
+
+// The window manager takes a window as transient for its owner only when the
+// owner is on the screen first.
+void DialogWindow::showOnceOwnerIsShown() {
+    if (waitingForOwner_) {
+        return;
+    }
+    waitingForOwner_ = true;
+    atNextExposure(owner_->window()->windowHandle(), this, [this] {
+        if (waitingForOwner_) {
+            setVisible(true);
+        }
+    });
+}
+
+void DialogWindow::placeAgainInItsFrame() {
+    if (frameMarginsOf(this) != placedWithFrame_) {
+        placeOnScreen();
     }
 }
 

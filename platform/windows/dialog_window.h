@@ -8,6 +8,7 @@
 // are Qt widgets on top of it.
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -37,8 +38,14 @@ class DialogWindow : public QWidget {
     HWND handle() const { return handle_; }
     void setHandle(HWND handle) { handle_ = handle; }
     QWidget* owner() const { return owner_.data(); }
-    // The window ends with its owner.
+    // The window ends with its owner, stays above it and is minimised with it.
     void setOwner(QWidget* owner);
+    // The client area from the template, relative to the owner's client area
+    // or, with no owner, to the screen's corner; the window goes there, moved
+    // onto the screen.
+    void setTemplatePlace(const QRect& place);
+    // An owned window shown before its owner goes on the screen just after it.
+    void setVisible(bool visible) override;
 
     void setMessageFilter(MessageFilter filter) { messageFilter_ = std::move(filter); }
     bool filterMessage(MSG* message) const;
@@ -63,12 +70,21 @@ class DialogWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void placeOnScreen();
+    void showOnceOwnerIsShown();
+    void placeAgainInItsFrame();
     void watchExposure();
     void postPaint();
 
     int templateId_;
     HWND handle_ = nullptr;
     QPointer<QWidget> owner_;
+    QRect templatePlace_;
+    // What the window was placed with: until the window manager has put its
+    // frame around a window, it is not known.
+    QMargins placedWithFrame_;
+    bool shownBefore_ = false;
+    bool waitingForOwner_ = false;
     MessageFilter messageFilter_;
     QImage clientPicture_;
     // The paint context paints all of the smallest rectangle around the

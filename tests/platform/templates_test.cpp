@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 
 #include "platform/api/dialog_navigation.h"
@@ -125,14 +126,19 @@ TEST(TemplatesTest, AnalysisWindowHasItsControlsBelowThePictureInTabOrder) {
                                            GetDlgItem(analysis.m_hWnd, IDC_SAVE_BUTTON)}));
 }
 
-TEST(TemplatesTest, AnalysisWindowPartlyOffTheScreenIsMovedOntoIt) {
+TEST(TemplatesTest, AnalysisWindowWithNoRoomLeftOfTheMainWindowGoesRightOfIt) {
     CDialog main(IDD_BRELK_DIALOG);
     ASSERT_TRUE(main.Create(IDD_BRELK_DIALOG));
     CDialog analysis(IDD_WIN2_DIALOG);
     ASSERT_TRUE(analysis.Create(IDD_WIN2_DIALOG, &main));
+    const QWidget* mainWindow = platform::widgetOf(main.m_hWnd);
+    const QWidget* window = platform::widgetOf(analysis.m_hWnd);
 
     // 630 pixels left of the main window's client area at x 600 would be -30.
-    EXPECT_EQ(platform::widgetOf(analysis.m_hWnd)->geometry().topLeft(), QPoint(0, 49 - 29));
+    const QRect mainFrame =
+        mainWindow->geometry().marginsAdded(mainWindow->windowHandle()->frameMargins());
+    const QMargins frame = window->windowHandle()->frameMargins();
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(mainFrame.right() + 1 + frame.left(), 49 - 29));
 }
 
 TEST(TemplatesTest, IconHasA32And16PixelImageIn16Colours) {
