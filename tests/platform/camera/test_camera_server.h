@@ -20,3 +20,6 @@ class TestCameraServer {
 
 // A port on 127.0.0.1 on which nobody listens, as a camera that is off.
 int closedLoopbackPort();
+// A port on 127.0.0.1 that takes connections and never answers, as a camera
+// that hangs. It listens until the test program ends.
+int silentLoopbackPort();

@@ -88,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                       return "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) +
                              "/video.mjpg";
                   }},
+        BadSource{"RtspCameraThatHangs",
+                  [](const std::string&) {
+                      return "rtsp://127.0.0.1:" + std::to_string(silentLoopbackPort()) + "/test";
+                  }},
+        BadSource{"HttpCameraThatHangs",
+                  [](const std::string&) {
+                      return "http://127.0.0.1:" + std::to_string(silentLoopbackPort()) +
+                             "/video.mjpg";
+                  }},
         BadSource{"MissingFile", [](const std::string& folder) { return folder + "/missing.mkv"; }},
         BadSource{"NotAVideo",
                   [](const std::string& folder) {
