@@ -1,12 +1,12 @@
 #include "platform/api/gdi_bitmaps.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
 #include "platform/windows/last_error.h"
-#include "platform/windows/window_system_state.h"
 
 // Copying pixels: between contexts, from a bitmap into memory in the
 // bottom-up layout of device-independent bitmaps, and from such memory onto
@@ -30,13 +30,21 @@ int pictureRowOf(int scanLine, const BITMAPINFOHEADER& header) {
     return header.biHeight > 0 ? height - 1 - scanLine : scanLine;
 }
 
-// Only for a context that was found, so the window system is running.
-QImage& rowBuffer(int width, int height) {
-    QImage& buffer = platform::windowSystemState()->rowBuffer;
-    if (buffer.width() != width || buffer.height() != height) {
-        buffer = QImage(width, height, QImage::Format_RGB32);
+// The picture a context's painter draws on: a window's client picture or a
+// bitmap, both 32-bit and drawn on without a transform.
+QImage* pictureOf(QPainter* painter) {
+    QPaintDevice* device = painter != nullptr ? painter->device() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
     }
-    return buffer;
+    auto* picture = static_cast<QImage*>(device);
+    return picture->format() == QImage::Format_RGB32 ? picture : nullptr;
+}
+
+// What the painter may draw on: a paint context keeps to the area it paints.
+QRegion drawableArea(const QPainter& painter, const QImage& picture) {
+    const QRegion whole(picture.rect());
+    return painter.hasClipping() ? painter.clipRegion().intersected(whole) : whole;
 }
 
 }  // namespace
@@ -102,12 +110,15 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT startLine, UINT lines, void* bit
     return count;
 }
 
+// The rows go straight into the context's picture: the bytes are the same as
+// drawing them as a 32-bit image would give, without an image in between.
 int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int sourceX,
                       int sourceY, UINT startLine, UINT lines, const void* bits,
                       const BITMAPINFO* info, UINT usage) {
     platform::DeviceContext* target = platform::contextOf(context);
     QPainter* painter = target != nullptr ? target->painter() : nullptr;
-    if (painter == nullptr) {
+    QImage* picture = pictureOf(painter);
+    if (picture == nullptr) {
         platform::setLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -129,26 +140,35 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
     if (drawWidth <= 0 || height == 0) {
         return 0;
     }
-    QImage& rows = rowBuffer(drawWidth, static_cast<int>(height));
-    const auto* source = static_cast<const std::uint8_t*>(bits);
+    // The rows that are inside the picture and among the scan lines given
+    // follow each other.
     int drawn = 0;
     int firstDrawn = -1;
     for (int i = 0; i < static_cast<int>(height); ++i) {
         const int pictureRow = top + i;
         const int scanLine = pictureRowOf(pictureRow, header);
-        if (pictureRow < 0 || pictureRow >= pictureHeight || scanLine < firstLine ||
-            scanLine > lastLine) {
-            continue;
+        if (pictureRow >= 0 && pictureRow < pictureHeight && scanLine >= firstLine &&
+            scanLine <= lastLine) {
+            firstDrawn = firstDrawn < 0 ? i : firstDrawn;
+            ++drawn;
         }
-        std::memcpy(rows.scanLine(i),
-                    source + static_cast<std::size_t>(scanLine - firstLine) * rowBytes +
-                        static_cast<std::size_t>(left) * kBytesPerPixelOf32Bit,
-                    static_cast<std::size_t>(drawWidth) * kBytesPerPixelOf32Bit);
-        firstDrawn = firstDrawn < 0 ? i : firstDrawn;
-        ++drawn;
     }
-    if (drawn > 0) {
-        painter->drawImage(QPoint(x, y + firstDrawn), rows, QRect(0, firstDrawn, drawWidth, drawn));
+    const QRect targetArea(x, y + firstDrawn, drawWidth, drawn);
+    const auto* source = static_cast<const std::uint8_t*>(bits);
+    std::uint8_t* destination = picture->bits();
+    const auto destinationRowBytes = static_cast<std::size_t>(picture->bytesPerLine());
+    for (const QRect& area : drawableArea(*painter, *picture).intersected(targetArea)) {
+        const auto bytes = static_cast<std::size_t>(area.width()) * kBytesPerPixelOf32Bit;
+        const auto sourceColumnBytes =
+            static_cast<std::size_t>(left + area.left() - x) * kBytesPerPixelOf32Bit;
+        for (int row = area.top(); row <= area.bottom(); ++row) {
+            const int scanLine = pictureRowOf(top + row - y, header);
+            std::memcpy(destination + static_cast<std::size_t>(row) * destinationRowBytes +
+                            static_cast<std::size_t>(area.left()) * kBytesPerPixelOf32Bit,
+                        source + static_cast<std::size_t>(scanLine - firstLine) * rowBytes +
+                            sourceColumnBytes,
+                        bytes);
+        }
     }
     return drawn;
 }
