@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -86,8 +85,9 @@ void DialogWindow::setVisible(bool visible) {
     waitingForOwner_ = false;
     if (visible && !shownBefore_) {
         shownBefore_ = true;
-        placeOnScreen();
+        // Some platforms know the frame before the window is on the screen.
         winId();
+        placeOnScreen();
         atNextExposure(windowHandle(), this, [this] { placeAgainInItsFrame(); });
     }
     QWidget::setVisible(visible);
@@ -155,11 +155,8 @@ QRect DialogWindow::validate(bool* erase) {
     return area;
 }
 
-// The controls lie on top of the client area and show what they showed
-// before, so they are left out: Qt would repaint every control the area
-// touches.
 void DialogWindow::showPainted(const QRect& area) {
-    update(QRegion(area).subtracted(childrenRegion()));
+    update(area);
 }
 
 void DialogWindow::deliverPendingPaint() {
@@ -207,9 +204,7 @@ bool DialogWindow::event(QEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& area : event->region()) {
-        painter.drawImage(area, clientPicture_, area);
-    }
+    painter.drawImage(event->rect(), clientPicture_, event->rect());
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
