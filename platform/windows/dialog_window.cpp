@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -155,8 +156,11 @@ QRect DialogWindow::validate(bool* erase) {
     return area;
 }
 
+// The controls lie on top of the client area and show what they showed
+// before, so they are left out: Qt would repaint every control the area
+// touches.
 void DialogWindow::showPainted(const QRect& area) {
-    update(area);
+    update(QRegion(area).subtracted(childrenRegion()));
 }
 
 void DialogWindow::deliverPendingPaint() {
@@ -204,7 +208,9 @@ bool DialogWindow::event(QEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), clientPicture_, event->rect());
+    for (const QRect& area : event->region()) {
+        painter.drawImage(area, clientPicture_, area);
+    }
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
