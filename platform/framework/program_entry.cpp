@@ -1,14 +1,22 @@
 #include "platform/framework/program_entry.h"
 
 #include <QApplication>
+#include <memory>
 
 #include "platform/framework/app.h"
+#include "platform/windows/display_failure.h"
 #include "platform/windows/window_system.h"
 
 namespace platform {
 
 int runProgram(int argc, char** argv) {
-    QApplication application(argc, argv);
+    auto displayGuard = std::make_unique<DisplayFailureGuard>(argc > 0 ? argv[0] : "brelk");
+    // Qt reads options of its own (-reverse, -style, -qwindowtitle, ...) that
+    // would change what the window templates lay down, so it is shown the
+    // program's name alone.
+    int qtArgumentCount = argc > 0 ? 1 : 0;
+    QApplication application(qtArgumentCount, argv);
+    displayGuard.reset();
     const WindowSystem windowSystem;
     CWinApp* program = AfxGetApp();
     if (program != nullptr) {
