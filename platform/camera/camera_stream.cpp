@@ -15,8 +15,11 @@ namespace {
 
 // Qt's 32-bit formats hold a pixel as the word 0xAARRGGBB, so in memory its
 // bytes are blue, green, red, alpha on little-endian machines: frames in the
-// matching GStreamer format need no reordering.
-constexpr const char* kFrameFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRx" : "xRGB";
+// matching GStreamer format need no reordering. Format_RGB32 promises 0xff
+// in the alpha byte, and some of Qt's conversions pass that byte on. Cameras
+// have no alpha of their own, so asking for it has the converter write 0xff
+// there, where the fourth byte of a format without alpha may hold anything.
+constexpr const char* kFrameFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRA" : "ARGB";
 
 // While waiting for the first frame the bus is looked at this often, so that
 // a camera that fails at once ends the wait at once.
@@ -58,25 +61,36 @@ bool isRecording(const CameraChoice& choice) {
            kindOfSource(choice.uri) == SourceKind::kRecording;
 }
 
+// A frame is shown from the sink's own buffer, which stays mapped until the
+// last copy of its image is gone: the user interface copies nothing.
+struct MappedFrame {
+    GstSample* sample;
+    GstVideoFrame frame;
+};
+
+void releaseFrame(void* mappedFrame) {
+    auto* mapped = static_cast<MappedFrame*>(mappedFrame);
+    gst_video_frame_unmap(&mapped->frame);
+    gst_sample_unref(mapped->sample);
+    delete mapped;
+}
+
 QImage imageOf(GstSample* sample) {
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
         return {};
     }
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+    auto* mapped = new MappedFrame{gst_sample_ref(sample), {}};
+    if (!gst_video_frame_map(&mapped->frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        gst_sample_unref(mapped->sample);
+        delete mapped;
         return {};
     }
-    // The fourth byte of a BGRx pixel may hold anything, while Format_RGB32
-    // promises 0xff there and some of Qt's conversions pass that byte on.
-    // Converting from Format_ARGB32 sets it to 0xff and leaves the colours
-    // alone; being a copy, it also lets the buffer go back to the pipeline.
-    const QImage mapped(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                        GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_ARGB32);
-    QImage image = mapped.convertToFormat(QImage::Format_RGB32);
-    gst_video_frame_unmap(&frame);
-    return image;
+    GstVideoFrame& frame = mapped->frame;
+    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                  GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+                  GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32, releaseFrame,
+                  mapped);
 }
 
 }  // namespace
