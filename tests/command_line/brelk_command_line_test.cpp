@@ -62,7 +62,11 @@ class BrelkCommandLine : public ::testing::Test {
         std::string command =
             "cd '" + folder_.string() +
             "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
-            " GST_REGISTRY_1_0=registry.bin"
+            // The plugins are those named here, whatever the suite loads.
+            " -u GST_PLUGIN_LOADING_WHITELIST"
+            // Scanned inside the program itself, which in a sanitizer build
+            // is the only process that can load the sanitized plugin.
+            " GST_REGISTRY_1_0=registry.bin GST_REGISTRY_FORK=no"
             " GST_PLUGIN_SYSTEM_PATH_1_0=no-plugins GST_PLUGIN_PATH_1_0=" +
             (cameras == Cameras::kStandIn ? STAND_IN_CAMERA_FOLDER : "no-plugins") +
             " timeout 30 '" + BRELK_PROGRAM + "'";
