@@ -25,9 +25,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # GLib drops its first table of quarks, on purpose, once a process has more
 # than 2048 of them, and the decoders of every installed plugin package take a
 # GStreamer process past that. The suite needs only the core, base and good
-# plugins, which stay below it, so leak detection stays on without
-# suppressions. Their registry is kept apart from the normal one.
-export GST_PLUGIN_LOADING_WHITELIST="gstreamer:gst-plugins-base:gst-plugins-good"
+# plugins and its own stand-in camera ("brelk"), which stay below it, so leak
+# detection stays on without suppressions. Their registry is kept apart from
+# the normal one.
+export GST_PLUGIN_LOADING_WHITELIST="gstreamer:gst-plugins-base:gst-plugins-good:brelk"
 export GST_REGISTRY="$root/build-sanitize/gstreamer-registry.bin"
 "$root/scripts/build.sh" build-sanitize -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
 run_suite build-sanitize
