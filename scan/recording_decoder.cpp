@@ -48,7 +48,8 @@ std::optional<double> secondsOf(GstClockTime time) {
 
 struct DecoderPipeline {
     GstElement* pipeline = nullptr;
-    GstElement* convert = nullptr;
+    // Where the decoder's video stream goes in.
+    GstElement* videoEntry = nullptr;
     GstElement* sink = nullptr;
     GstBus* bus = nullptr;
 
@@ -83,7 +84,7 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     }
     const char* media = mediaTypeOf(caps);
     if (startsWith(media, "video/")) {
-        GstPad* convertSink = gst_element_get_static_pad(state->convert, "sink");
+        GstPad* convertSink = gst_element_get_static_pad(state->videoEntry, "sink");
         if (!gst_pad_is_linked(convertSink) && gst_pad_link(pad, convertSink) == GST_PAD_LINK_OK) {
             state->videoLinked = true;
         }
@@ -107,12 +108,15 @@ GstElement* makeElement(const char* factory) {
 void build(DecoderPipeline& state, const std::string& uri) {
     state.pipeline = gst_pipeline_new(nullptr);
     GstElement* decode = makeElement("uridecodebin");
-    state.convert = makeElement("videoconvert");
+    // Decoding, and converting and scaling, on threads of their own beside
+    // the scan's, so that two cores share the three.
+    state.videoEntry = makeElement("queue");
+    GstElement* convert = makeElement("videoconvert");
     GstElement* scale = makeElement("videoscale");
     GstElement* filter = makeElement("capsfilter");
     state.sink = makeElement("appsink");
     bool complete = true;
-    for (GstElement* element : {decode, state.convert, scale, filter, state.sink}) {
+    for (GstElement* element : {decode, state.videoEntry, convert, scale, filter, state.sink}) {
         if (element != nullptr) {
             gst_bin_add(GST_BIN(state.pipeline), element);
         }
@@ -131,7 +135,7 @@ void build(DecoderPipeline& state, const std::string& uri) {
                  "enable-last-sample", FALSE, nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(onPadAdded), &state);
     g_signal_connect(decode, "no-more-pads", G_CALLBACK(onNoMorePads), &state);
-    if (!gst_element_link_many(state.convert, scale, filter, state.sink, nullptr)) {
+    if (!gst_element_link_many(state.videoEntry, convert, scale, filter, state.sink, nullptr)) {
         state.failure = "cannot convert its video to 640x480";
         return;
     }
