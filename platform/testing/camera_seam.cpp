@@ -5,7 +5,8 @@
 namespace platform::testing {
 
 void useNoCamera() {
-    cameraChoice() = {CameraChoice::Cameras::kNone, {}};
+    cameraChoice() = {};
+    cameraChoice().cameras = CameraChoice::Cameras::kNone;
 }
 
 void useSystemCameras() {

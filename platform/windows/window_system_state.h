@@ -50,9 +50,6 @@ struct WindowSystemState {
     HandleTable<DeviceContext> contexts;
     HandleTable<Bitmap> bitmaps;
     HGDIOBJ stockBitmap = nullptr;
-    // Rows of a picture on their way to the screen, kept so that drawing a
-    // picture every tick allocates nothing.
-    QImage rowBuffer;
     HandleTable<Icon> icons;
     // One handle per icon resource, however often it is loaded.
     std::map<std::uintptr_t, HICON> iconsByResource;

@@ -12,7 +12,7 @@
 #include "platform/testing/testing.h"
 #include "platform/windows/updown_control.h"
 #include "platform/windows/window_registry.h"
-#include "test_dialog.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/testing.h"
 #include "platform/windows/window_registry.h"
-#include "test_dialog.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 

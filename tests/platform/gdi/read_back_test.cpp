@@ -10,13 +10,13 @@
 #include <algorithm>
 
 #include "analysis/frame_store.h"
-#include "picture.h"
 #include "platform/api/gdi_bitmaps.h"
 #include "platform/api/gdi_objects.h"
 #include "platform/api/last_error.h"
 #include "platform/testing/testing.h"
 #include "platform/windows/window_registry.h"
-#include "test_dialog.h"
+#include "tests/platform/picture.h"
+#include "tests/platform/test_dialog.h"
 #include "tests/support/test_screen.h"
 
 namespace {

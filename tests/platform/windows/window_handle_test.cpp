@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/api/window.h"
-#include "test_dialog.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 

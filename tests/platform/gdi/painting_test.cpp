@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "picture.h"
 #include "platform/api/gdi_text.h"
 #include "platform/api/icons.h"
 #include "platform/api/window.h"
 #include "platform/testing/testing.h"
-#include "test_dialog.h"
+#include "tests/platform/picture.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/api/window_text.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/testing.h"
-#include "test_dialog.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 

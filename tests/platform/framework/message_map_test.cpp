@@ -9,7 +9,7 @@
 #include "platform/api/window.h"
 #include "platform/testing/message_box_recorder.h"
 #include "platform/testing/testing.h"
-#include "test_dialog.h"
+#include "tests/platform/test_dialog.h"
 
 namespace {
 
