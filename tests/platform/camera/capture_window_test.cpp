@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "capture_window_fixture.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/vfw.h"
 #include "platform/camera/camera_stream.h"
@@ -21,27 +22,7 @@ using std::chrono::steady_clock;
 
 const std::string kFullFrame = "video/x-raw,width=600,height=480";
 
-class CaptureWindowTest : public ::testing::Test {
-  protected:
-    void TearDown() override { platform::testing::useSystemCameras(); }
-
-    HWND createCaptureWindow() {
-        return capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 0, 0, 600, 480,
-                                       parentHandle, 1);
-    }
-    static bool connect(HWND capture) {
-        return platform::sendToWindow(capture, WM_CAP_DRIVER_CONNECT, 0, 0) != 0;
-    }
-    static bool grab(HWND capture) {
-        return platform::sendToWindow(capture, WM_CAP_GRAB_FRAME, 0, 0) != 0;
-    }
-    static QImage shownBy(HWND capture) {
-        return platform::widgetOf(capture)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    QWidget parent;
-    HWND parentHandle = platform::registerWindow(&parent, {});
-};
+using CaptureWindowTest = CaptureWindowFixture;
 
 TEST_F(CaptureWindowTest, IsAChildWindowAtTheGivenPlace) {
     const HWND capture =
