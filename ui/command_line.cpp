@@ -156,8 +156,9 @@ void printHelp(std::FILE* stream) {
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
-        "Exit status: 0 when the main window was closed, 2 for trouble with the\n"
-        "command line, a camera that is not there included.\n",
+        "Exit status: 0 when the main window was closed, 1 when there is no\n"
+        "display to open it on, 2 for trouble with the command line, a camera\n"
+        "that is not there included.\n",
         stream);
 }
 
