@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QPainter>
+#include <QRegion>
 #include <cstring>
 #include <filesystem>
 
@@ -77,7 +78,12 @@ bool CaptureWindow::startFolderIsThere() const {
 
 void CaptureWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    // Black shows only where a smaller frame leaves the window uncovered;
+    // filling under the frame as well would cost a second pass every tick.
+    const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), frame_.size()));
+    for (const QRect& area : uncovered) {
+        painter.fillRect(area, Qt::black);
+    }
     painter.drawImage(0, 0, frame_);
 }
 
