@@ -1,6 +1,5 @@
 #include "analysis/snapshot.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,21 +41,6 @@ const char* takeNumber() {
     return fileName;
 }
 
-// "." rather than saveFolder: the program never leaves its working folder,
-// so "." stays the folder it was started in, also once that is renamed.
-std::vector<std::string> namesInWorkingFolder() {
-    std::vector<std::string> names;
-    DIR* folder = opendir(".");
-    if (folder == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = readdir(folder)) {
-        names.emplace_back(entry->d_name);
-    }
-    closedir(folder);
-    return names;
-}
-
 }  // namespace
 
 void fillSaveFolder() {
@@ -69,7 +53,10 @@ void fillSaveFolder() {
 void numberPastExistingSnapshots() {
     // With the largest number taken there is none past it; the numbering
     // stays, and the saves find free names below it or give up.
-    const std::optional<int> next = nextSnapshotNumber(namesInWorkingFolder());
+    // "." rather than saveFolder: the program never leaves its working folder,
+    // so "." stays the folder it was started in, also once that is renamed.
+    const std::optional<int> next =
+        nextSnapshotNumber(namesInFolder(".").value_or(std::vector<std::string>{}));
     if (next) {
         imageNumber = std::max(imageNumber, *next);
     }

@@ -1,5 +1,7 @@
 #include "analysis/snapshot_numbers.h"
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -50,4 +52,17 @@ std::optional<int> nextSnapshotNumber(const std::vector<std::string>& names) {
         return std::nullopt;
     }
     return static_cast<int>(highest + 1);
+}
+
+std::optional<std::vector<std::string>> namesInFolder(const char* folder) {
+    DIR* directory = opendir(folder);
+    if (directory == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(directory)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(directory);
+    return names;
 }

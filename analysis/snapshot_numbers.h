@@ -11,3 +11,7 @@
 // range are left out, since no snapshot is ever given one. Empty when a
 // snapshot of the largest number is there already, so that none is left.
 std::optional<int> nextSnapshotNumber(const std::vector<std::string>& names);
+
+// The names in a folder, for nextSnapshotNumber; empty when it cannot be read
+// (errno tells why).
+std::optional<std::vector<std::string>> namesInFolder(const char* folder);

@@ -1,7 +1,5 @@
 #include "scan/snapshot_folder.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,18 +14,6 @@ namespace {
 
 // The longest name brelk composes in a folder: "/xx", ten digits, ".jpg".
 constexpr std::size_t kLongestSnapshotName = 17;
-
-bool listFolder(const std::string& folder, std::vector<std::string>* names) {
-    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (directory == nullptr) {
-        return false;
-    }
-    while (const dirent* entry = ::readdir(directory)) {
-        names->emplace_back(entry->d_name);
-    }
-    ::closedir(directory);
-    return true;
-}
 
 }  // namespace
 
@@ -46,12 +32,13 @@ bool SnapshotFolder::prepare(std::string* problem) {
 }
 
 bool SnapshotFolder::numberPastExistingSnapshots(std::string* problem) {
-    std::vector<std::string> names;
-    if (!listFolder(folder_, &names)) {
+    const std::optional<std::vector<std::string>> names =
+        namesInFolder(folder_.empty() ? "." : folder_.c_str());
+    if (!names) {
         *problem = std::strerror(errno);
         return false;
     }
-    const std::optional<int> next = nextSnapshotNumber(names);
+    const std::optional<int> next = nextSnapshotNumber(*names);
     if (!next) {
         *problem = "no snapshot number left";
         return false;
