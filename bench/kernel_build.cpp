@@ -47,5 +47,13 @@ std::string chosenKernelBuild() {
 }
 
 std::string chosenBackgroundFilter() {
-    return backgroundFilterInAvx2() ? "AVX2 by hand" : "plain, in the kernel build";
+    switch (chosenFilterForm()) {
+        case FilterForm::Avx2:
+            return "AVX2 by hand";
+        case FilterForm::Avx512:
+            return "AVX-512 by hand";
+        case FilterForm::Plain:
+            break;
+    }
+    return "plain, in the kernel build";
 }

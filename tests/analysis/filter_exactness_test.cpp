@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/background.h"
@@ -109,16 +110,31 @@ struct Findings {
     }
 };
 
-class FilterExactness : public ::testing::TestWithParam<std::uint32_t> {};
+const char* nameOf(FilterForm form) {
+    switch (form) {
+        case FilterForm::Plain:
+            return "Plain";
+        case FilterForm::Avx2:
+            return "Avx2";
+        case FilterForm::Avx512:
+            return "Avx512";
+    }
+    return "Unknown";
+}
+
+class FilterExactness : public ::testing::TestWithParam<std::tuple<FilterForm, std::uint32_t>> {};
 
 TEST_P(FilterExactness, MatchesThePlainFormulaForEveryGreyValueAndTheWholeAccumulatorRange) {
-    const std::uint32_t d = GetParam();
+    const auto [form, d] = GetParam();
+    if (!canRun(form)) {
+        GTEST_SKIP() << nameOf(form) << " is not in this build or not on this processor";
+    }
     const std::vector<std::uint32_t> values = accumulatorSpread(d);
     filterDivisor = d;
     Findings findings;
     for (std::size_t first = 0; first < values.size(); first += kValuesPerCall) {
         loadFrame(values, first);
-        updateBackground();
+        updateBackgroundIn(form);
         findings.checkFrame(values, first, d);
     }
     EXPECT_EQ(findings.wrongValues, 0)
@@ -128,13 +144,15 @@ TEST_P(FilterExactness, MatchesThePlainFormulaForEveryGreyValueAndTheWholeAccumu
     filterDivisor = 4;
 }
 
-INSTANTIATE_TEST_SUITE_P(Divisors, FilterExactness,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 7u, 64u, 100u, 65280u, 65281u,
-                                           0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu),
-                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
-                             std::ostringstream name;
-                             name << "Divisor" << info.param;
-                             return name.str();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FormsAndDivisors, FilterExactness,
+    ::testing::Combine(::testing::Values(FilterForm::Plain, FilterForm::Avx2, FilterForm::Avx512),
+                       ::testing::Values(1u, 2u, 3u, 4u, 5u, 7u, 64u, 100u, 65280u, 65281u,
+                                         0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu)),
+    [](const ::testing::TestParamInfo<std::tuple<FilterForm, std::uint32_t>>& info) {
+        std::ostringstream name;
+        name << nameOf(std::get<0>(info.param)) << "Divisor" << std::get<1>(info.param);
+        return name.str();
+    });
 
 }  // namespace
