@@ -208,8 +208,12 @@ bool DialogWindow::event(QEvent* event) {
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Clipped to one rectangle at a time, the picture is copied row by row;
+    // under the paint's whole region Qt would blend it span by span on its
+    // thread pool.
     for (const QRect& area : event->region()) {
-        painter.drawImage(area, clientPicture_, area);
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), clientPicture_, area);
     }
 }
 
