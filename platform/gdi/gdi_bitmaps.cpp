@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/context_picture.h"
 #include "platform/gdi/device_context.h"
 #include "platform/windows/last_error.h"
 
@@ -28,23 +29,6 @@ bool isUncompressed32Bit(const BITMAPINFO* info, UINT usage) {
 int pictureRowOf(int scanLine, const BITMAPINFOHEADER& header) {
     const int height = std::abs(header.biHeight);
     return header.biHeight > 0 ? height - 1 - scanLine : scanLine;
-}
-
-// The picture a context's painter draws on: a window's client picture or a
-// bitmap, both 32-bit and drawn on without a transform.
-QImage* pictureOf(QPainter* painter) {
-    QPaintDevice* device = painter != nullptr ? painter->device() : nullptr;
-    if (device == nullptr || device->devType() != QInternal::Image) {
-        return nullptr;
-    }
-    auto* picture = static_cast<QImage*>(device);
-    return picture->format() == QImage::Format_RGB32 ? picture : nullptr;
-}
-
-// What the painter may draw on: a paint context keeps to the area it paints.
-QRegion drawableArea(const QPainter& painter, const QImage& picture) {
-    const QRegion whole(picture.rect());
-    return painter.hasClipping() ? painter.clipRegion().intersected(whole) : whole;
 }
 
 }  // namespace
@@ -117,7 +101,7 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
                       const BITMAPINFO* info, UINT usage) {
     platform::DeviceContext* target = platform::contextOf(context);
     QPainter* painter = target != nullptr ? target->painter() : nullptr;
-    QImage* picture = pictureOf(painter);
+    QImage* picture = platform::pictureOf(painter);
     if (picture == nullptr) {
         platform::setLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -157,7 +141,7 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
     const auto* source = static_cast<const std::uint8_t*>(bits);
     std::uint8_t* destination = picture->bits();
     const auto destinationRowBytes = static_cast<std::size_t>(picture->bytesPerLine());
-    for (const QRect& area : drawableArea(*painter, *picture).intersected(targetArea)) {
+    for (const QRect& area : platform::drawableArea(*painter, *picture).intersected(targetArea)) {
         const auto bytes = static_cast<std::size_t>(area.width()) * kBytesPerPixelOf32Bit;
         const auto sourceColumnBytes =
             static_cast<std::size_t>(left + area.left() - x) * kBytesPerPixelOf32Bit;

@@ -1,9 +1,9 @@
 #include "platform/gdi/gdi_text.h"
 
-#include <QPainter>
-
 #include "platform/api/gdi_text.h"
+#include "platform/gdi/context_picture.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/glyph_cells.h"
 #include "platform/windows/last_error.h"
 #include "platform/windows/window_system_state.h"
 
@@ -14,22 +14,9 @@
 
 namespace {
 
-// DejaVu Sans Mono at this size has 8-pixel characters on 15-pixel lines.
+// DejaVu Sans Mono at this size has 8-pixel characters on 15-pixel lines once
+// its advances are hinted to whole pixels; unhinted they are 7.83 pixels.
 constexpr int kFontPixels = 13;
-
-// Only while a context draws text, so the window system is running.
-const platform::DefaultFont& defaultFont() {
-    std::optional<platform::DefaultFont>& font = platform::windowSystemState()->defaultFont;
-    if (!font) {
-        QFont made(QStringLiteral("DejaVu Sans Mono"));
-        made.setStyleHint(QFont::Monospace);
-        made.setFixedPitch(true);
-        made.setPixelSize(kFontPixels);
-        made.setStyleStrategy(QFont::NoAntialias);
-        font.emplace(platform::DefaultFont{made, QFontMetrics(made)});
-    }
-    return *font;
-}
 
 // The values change with the scene, so the store is emptied now and then.
 constexpr int kLaidOutTextsKept = 4096;
@@ -43,19 +30,53 @@ const platform::LaidOutText& laidOut(const QString& string) {
     if (texts.size() >= kLaidOutTextsKept) {
         texts.clear();
     }
-    const platform::DefaultFont& font = defaultFont();
-    QStaticText text(string);
-    text.setTextFormat(Qt::PlainText);
-    text.prepare(QTransform(), font.font);
-    return *texts.insert(string,
-                         platform::LaidOutText{text, font.metrics.horizontalAdvance(string)});
+    return *texts.insert(string, platform::layOut(string, platform::defaultFont()));
+}
+
+}  // namespace
+
+namespace platform {
+
+const DefaultFont& defaultFont() {
+    std::optional<DefaultFont>& font = windowSystemState()->defaultFont;
+    if (!font) {
+        QFont made(QStringLiteral("DejaVu Sans Mono"));
+        made.setStyleHint(QFont::Monospace);
+        made.setFixedPitch(true);
+        made.setPixelSize(kFontPixels);
+        made.setStyleStrategy(QFont::NoAntialias);
+        made.setHintingPreference(QFont::PreferFullHinting);
+        const QFontMetrics metrics(made);
+        font.emplace(DefaultFont{
+            made, metrics, QSize(metrics.horizontalAdvance(QLatin1Char('0')), metrics.height())});
+    }
+    return *font;
 }
 
 QColor colourOf(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-}  // namespace
+LaidOutText layOut(const QString& string, const DefaultFont& font) {
+    QStaticText text(string);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font.font);
+    return {text, font.metrics.horizontalAdvance(string)};
+}
+
+void drawOnItsBox(QPainter& painter, const QPoint& corner, const LaidOutText& text,
+                  const DefaultFont& font, const QColor& colour) {
+    painter.fillRect(QRect(corner, QSize(text.width, font.metrics.height())), Qt::white);
+    if (painter.font() != font.font) {
+        painter.setFont(font.font);
+    }
+    painter.setPen(colour);
+    // Placed by its upper-left corner, which puts the baseline where drawing
+    // the string at y + ascent would.
+    painter.drawStaticText(corner, text.text);
+}
+
+}  // namespace platform
 
 BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int length) {
     platform::DeviceContext* target = platform::contextOf(context);
@@ -64,16 +85,13 @@ BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int length) {
         platform::setLastError(painter == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const platform::DefaultFont& font = defaultFont();
-    const platform::LaidOutText& laidOutText = laidOut(QString::fromLatin1(text, length));
-    painter->fillRect(QRect(x, y, laidOutText.width, font.metrics.height()), Qt::white);
-    if (painter->font() != font.font) {
-        painter->setFont(font.font);
+    QImage* picture = platform::pictureOf(painter);
+    if (picture != nullptr && platform::copyGlyphCells(*painter, *picture, QPoint(x, y), text,
+                                                       length, target->textColour)) {
+        return TRUE;
     }
-    painter->setPen(colourOf(target->textColour));
-    // Placed by its upper-left corner, which puts the baseline where drawing
-    // the string at y + ascent would.
-    painter->drawStaticText(x, y, laidOutText.text);
+    platform::drawOnItsBox(*painter, QPoint(x, y), laidOut(QString::fromLatin1(text, length)),
+                           platform::defaultFont(), platform::colourOf(target->textColour));
     return TRUE;
 }
 

@@ -52,6 +52,7 @@ void releaseWindowSystemState() {
     state->contexts.clear();
     state->bitmaps.clear();
     state->icons.clear();
+    state->glyphCells.clear();
     state->laidOutTexts.clear();
     state->defaultFont.reset();
 }

@@ -55,6 +55,9 @@ struct WindowSystemState {
     std::map<std::uintptr_t, HICON> iconsByResource;
     std::optional<DefaultFont> defaultFont;
     QHash<QString, LaidOutText> laidOutTexts;
+    // The default font's character boxes by colour and character; a null
+    // picture for a character that has to be drawn with its text.
+    std::unordered_map<std::uint32_t, QImage> glyphCells;
 
     std::optional<bool> gstreamerReady;
 };
