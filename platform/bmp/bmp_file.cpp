@@ -65,12 +65,16 @@ std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int he
     header.put32(0);  // colours used: none, no colour table
     header.put32(0);  // colours important: all
 
-    for (int row = height - 1; row >= 0; --row) {
+    // Blue, green and red of each pixel; the padding at the end of a row stays 0.
+    bytes.resize(headerBytes + pixelBytes);
+    std::uint8_t* fileRow = bytes.data() + headerBytes;
+    for (int row = height - 1; row >= 0; --row, fileRow += rowSize) {
         const std::uint8_t* pixel = topRow + row * rowBytes;
-        for (int column = 0; column < width; ++column, pixel += 4) {
-            bytes.insert(bytes.end(), pixel, pixel + 3);
+        for (int column = 0; column < width; ++column) {
+            fileRow[3 * column] = pixel[4 * column];
+            fileRow[3 * column + 1] = pixel[4 * column + 1];
+            fileRow[3 * column + 2] = pixel[4 * column + 2];
         }
-        bytes.resize(bytes.size() + rowSize - static_cast<std::size_t>(width) * 3, 0);
     }
     return bytes;
 }
