@@ -144,7 +144,7 @@ FilterForm chosenFilterForm() {
     return FilterForm::Plain;
 }
 
-void updateBackgroundIn(FilterForm form) {
+void updateBackgroundIn([[maybe_unused]] FilterForm form) {
     // A typed filter value of 0 would divide by zero; it filters like 1.
     const std::uint32_t divisor = filterDivisor == 0 ? 1 : filterDivisor;
 #ifdef BRELK_AVX2_FILTER
