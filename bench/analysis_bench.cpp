@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 #include "analysis/background.h"
 #include "analysis/band.h"
@@ -32,6 +33,34 @@ std::uint32_t opaqueZero() {
     std::uint32_t zero = 0;
     benchmark::DoNotOptimize(zero);
     return zero;
+}
+
+// Larger than the last-level cache of any processor at hand, so that writing
+// it leaves none of the frame's pictures cached: that is how the program
+// finds them, a tick every 40 ms with the display and the camera at work in
+// between.
+constexpr std::size_t kCacheEvictionBytes = std::size_t{64} << 20;
+constexpr std::size_t kCacheLineBytes = 64;
+
+void emptyCaches() {
+    static std::vector<std::uint8_t> elsewhere(kCacheEvictionBytes);
+    for (std::size_t i = 0; i < elsewhere.size(); i += kCacheLineBytes) {
+        ++elsewhere[i];
+    }
+    benchmark::ClobberMemory();
+}
+
+// Runs the frame's work on empty caches, the emptying left out of the time.
+template <typename Work>
+void timeOnEmptyCaches(benchmark::State& state, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyCaches();
+        state.ResumeTiming();
+        work();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFramePixels);
 }
 
 void analyseFrame() {
@@ -115,6 +144,15 @@ void BM_AnalyseFrameFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFramePixels);
 }
 
+void BM_AnalyseColdFrame(benchmark::State& state) {
+    timeOnEmptyCaches(state, analyseFrame);
+}
+
+void BM_AnalyseColdFrameFloor(benchmark::State& state) {
+    const std::uint32_t zero = opaqueZero();
+    timeOnEmptyCaches(state, [zero] { moveFrameBytes(zero); });
+}
+
 void BM_OpenCvToGrey(benchmark::State& state) {
     for (auto _ : state) {
         openCv->toGrey();
@@ -145,6 +183,10 @@ void BM_OpenCvAnalyseFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFramePixels);
 }
 
+void BM_OpenCvAnalyseColdFrame(benchmark::State& state) {
+    timeOnEmptyCaches(state, [] { benchmark::DoNotOptimize(openCv->analyseFrame()); });
+}
+
 BENCHMARK(BM_ToGrey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToGreyFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateBackground)->ArgName("divisor")->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -153,10 +195,13 @@ BENCHMARK(BM_MeasureBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeasureBandFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyseFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyseFrameFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyseColdFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyseColdFrameFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCvToGrey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCvUpdateBackground)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCvMeasureBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCvAnalyseFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvAnalyseColdFrame)->Unit(benchmark::kMicrosecond);
 
 // OpenCV's running average costs the same for every weight, so both divisors
 // are held against the one OpenCV figure.
@@ -168,6 +213,8 @@ const std::vector<Comparison> kComparisons = {
      "BM_UpdateBackgroundFloor", "BM_OpenCvUpdateBackground"},
     {"measureBand / floor", "BM_MeasureBand", "BM_MeasureBandFloor", "BM_OpenCvMeasureBand"},
     {"whole frame / floor", "BM_AnalyseFrame", "BM_AnalyseFrameFloor", "BM_OpenCvAnalyseFrame"},
+    {"whole frame, empty caches / floor", "BM_AnalyseColdFrame", "BM_AnalyseColdFrameFloor",
+     "BM_OpenCvAnalyseColdFrame"},
     {"divisor 5 / divisor 4", "BM_UpdateBackground/divisor:5", "BM_UpdateBackground/divisor:4"},
 };
 
