@@ -50,9 +50,6 @@ const QImage& cellOf(const DefaultFont& font, unsigned char character, COLORREF 
     if (found != cells.end()) {
         return found->second;
     }
-    if (cells.size() >= kGlyphCellsKept) {
-        cells.clear();
-    }
     return cells.emplace(key, madeCell(font, character, colour)).first->second;
 }
 
@@ -61,6 +58,11 @@ const QImage& cellOf(const DefaultFont& font, unsigned char character, COLORREF 
 bool copyGlyphCells(QPainter& painter, QImage& picture, const QPoint& corner, const char* text,
                     int length, COLORREF colour) {
     const DefaultFont& font = defaultFont();
+    // Emptied before a text, never while it holds on to its boxes.
+    auto& kept = windowSystemState()->glyphCells;
+    if (kept.size() + static_cast<std::size_t>(length) > kGlyphCellsKept) {
+        kept.clear();
+    }
     std::vector<const QImage*> cells;
     cells.reserve(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {

@@ -51,6 +51,37 @@ class TextTest : public ::testing::TestWithParam<TextCase> {
     TestDialog dialog{kBareDialog};
 };
 
+// The client area as it should be: blue, with the text drawn at once.
+QImage drawnAtOnce(const RECT& client, int x, int y, const std::string& text, COLORREF colour) {
+    QImage expected(client.right, client.bottom, QImage::Format_RGB32);
+    expected.fill(QColor(0, 0, 255));
+    QPainter painter(&expected);
+    const platform::DefaultFont& font = platform::defaultFont();
+    platform::drawOnItsBox(
+        painter, QPoint(x, y),
+        platform::layOut(QString::fromLatin1(text.data(), static_cast<int>(text.size())), font),
+        font, platform::colourOf(colour));
+    return expected;
+}
+
+// Where the window differs from the picture: the count, and the first place.
+std::string differences(HWND window, const QImage& expected) {
+    const auto pixels = readWindowPixels(window);
+    if (pixels.width != expected.width() || pixels.height != expected.height()) {
+        return "another size";
+    }
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (pixels.at(x, y) != (expected.pixel(x, y) & 0x00FFFFFF) && wrong++ == 0) {
+                first = std::to_string(x) + ", " + std::to_string(y);
+            }
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " pixels, the first at " + first;
+}
+
 TEST_P(TextTest, HasThePixelsOfTheTextDrawnAtOnce) {
     const TextCase c = GetParam();
     RECT client;
@@ -64,31 +95,27 @@ TEST_P(TextTest, HasThePixelsOfTheTextDrawnAtOnce) {
         TextOutA(context, x, y, c.text.data(), static_cast<int>(c.text.size()));
     });
 
-    QImage expected(client.right, client.bottom, QImage::Format_RGB32);
-    expected.fill(QColor(0, 0, 255));
-    {
-        QPainter painter(&expected);
-        const platform::DefaultFont& font = platform::defaultFont();
-        platform::drawOnItsBox(
-            painter, QPoint(x, y),
-            platform::layOut(QString::fromLatin1(c.text.data(), static_cast<int>(c.text.size())),
-                             font),
-            font, platform::colourOf(c.colour));
-    }
-    const auto pixels = readWindowPixels(dialog.m_hWnd);
-    ASSERT_EQ(pixels.width, expected.width());
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            if (pixels.at(x, y) != (expected.pixel(x, y) & 0x00FFFFFF)) {
-                if (wrong++ == 0) {
-                    first = std::to_string(x) + ", " + std::to_string(y);
-                }
-            }
+    EXPECT_EQ(differences(dialog.m_hWnd, drawnAtOnce(client, x, y, c.text, c.colour)), "");
+}
+
+// Each colour has boxes of its own, and the store of them is emptied when it
+// grows large: never while a text still needs the boxes it has taken.
+TEST_F(TextTest, ManyColoursInTurnKeepEveryText) {
+    const std::string text = "0123456789 variation = image_nr=";
+    constexpr int kColours = 400;
+    RECT client;
+    dialog.GetClientRect(&client);
+    const Picture blue(client.right, client.bottom, kBlue);
+    paint([&](HDC context) {
+        blue.show(context);
+        for (int i = 0; i < kColours; ++i) {
+            SetTextColor(context, RGB(i % 256, i / 256, 0));
+            TextOutA(context, 4, 9, text.data(), static_cast<int>(text.size()));
         }
-    }
-    EXPECT_EQ(wrong, 0) << "pixels differ, the first at " << first;
+    });
+    const COLORREF last = RGB((kColours - 1) % 256, (kColours - 1) / 256, 0);
+
+    EXPECT_EQ(differences(dialog.m_hWnd, drawnAtOnce(client, 4, 9, text, last)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
