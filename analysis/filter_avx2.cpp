@@ -1,5 +1,7 @@
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "analysis/divisor.h"
 #include "analysis/frame_store.h"
 #include "analysis/hand_filters.h"
@@ -54,37 +56,26 @@ BRELK_AVX2 __m256i highWordsOfProducts(__m256i a, __m256i multiplier) {
     return _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA);
 }
 
+// a / d by the 33-bit reciprocal, with its correction, or by the 32-bit one.
+template <typename Division>
 struct Avx2ReciprocalQuotients {
     Avx2GreyShare ofGrey;
     __m256i multiplier;
     __m128i shift;
 
-    BRELK_AVX2 Avx2ReciprocalQuotients(GreyShareDivision divideGrey,
-                                       ReciprocalDivision divideAccumulator)
+    BRELK_AVX2 Avx2ReciprocalQuotients(GreyShareDivision divideGrey, Division divideAccumulator)
         : ofGrey(divideGrey),
           multiplier(_mm256_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
           shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
 
     BRELK_AVX2 __m256i ofAccumulator(__m256i a) const {
         const __m256i high = highWordsOfProducts(a, multiplier);
-        const __m256i halfGap = _mm256_srli_epi32(_mm256_sub_epi32(a, high), 1);
-        return _mm256_srl_epi32(_mm256_add_epi32(high, halfGap), shift);
-    }
-};
-
-struct Avx2ShortReciprocalQuotients {
-    Avx2GreyShare ofGrey;
-    __m256i multiplier;
-    __m128i shift;
-
-    BRELK_AVX2 Avx2ShortReciprocalQuotients(GreyShareDivision divideGrey,
-                                            ShortReciprocalDivision divideAccumulator)
-        : ofGrey(divideGrey),
-          multiplier(_mm256_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
-          shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
-
-    BRELK_AVX2 __m256i ofAccumulator(__m256i a) const {
-        return _mm256_srl_epi32(highWordsOfProducts(a, multiplier), shift);
+        if constexpr (std::is_same_v<Division, ShortReciprocalDivision>) {
+            return _mm256_srl_epi32(high, shift);
+        } else {
+            const __m256i halfGap = _mm256_srli_epi32(_mm256_sub_epi32(a, high), 1);
+            return _mm256_srl_epi32(_mm256_add_epi32(high, halfGap), shift);
+        }
     }
 };
 
@@ -149,10 +140,10 @@ BRELK_AVX2 void filterInAvx2(std::uint32_t divisor) {
     if (isPowerOfTwo(divisor)) {
         filterFrameByAvx2(Avx2ShiftQuotients(shiftDivisionBy(divisor)));
     } else if (hasShortReciprocal(divisor)) {
-        filterFrameByAvx2(Avx2ShortReciprocalQuotients(greyShareDivisionBy(divisor),
-                                                       shortReciprocalDivisionBy(divisor)));
+        filterFrameByAvx2(Avx2ReciprocalQuotients<ShortReciprocalDivision>(
+            greyShareDivisionBy(divisor), shortReciprocalDivisionBy(divisor)));
     } else {
-        filterFrameByAvx2(
-            Avx2ReciprocalQuotients(greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
+        filterFrameByAvx2(Avx2ReciprocalQuotients<ReciprocalDivision>(
+            greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
     }
 }

@@ -1,5 +1,7 @@
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "analysis/divisor.h"
 #include "analysis/frame_store.h"
 #include "analysis/hand_filters.h"
@@ -59,37 +61,26 @@ BRELK_AVX512 __m512i highWordsOfProducts(__m512i a, __m512i multiplier) {
     return _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(even, 32), odd);
 }
 
+// a / d by the 33-bit reciprocal, with its correction, or by the 32-bit one.
+template <typename Division>
 struct Avx512ReciprocalQuotients {
     Avx512GreyShare ofGrey;
     __m512i multiplier;
     __m128i shift;
 
-    BRELK_AVX512 Avx512ReciprocalQuotients(GreyShareDivision divideGrey,
-                                           ReciprocalDivision divideAccumulator)
+    BRELK_AVX512 Avx512ReciprocalQuotients(GreyShareDivision divideGrey, Division divideAccumulator)
         : ofGrey(divideGrey),
           multiplier(_mm512_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
           shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
 
     BRELK_AVX512 __m512i ofAccumulator(__m512i a) const {
         const __m512i high = highWordsOfProducts(a, multiplier);
-        const __m512i halfGap = _mm512_srli_epi32(_mm512_sub_epi32(a, high), 1);
-        return _mm512_srl_epi32(_mm512_add_epi32(high, halfGap), shift);
-    }
-};
-
-struct Avx512ShortReciprocalQuotients {
-    Avx512GreyShare ofGrey;
-    __m512i multiplier;
-    __m128i shift;
-
-    BRELK_AVX512 Avx512ShortReciprocalQuotients(GreyShareDivision divideGrey,
-                                                ShortReciprocalDivision divideAccumulator)
-        : ofGrey(divideGrey),
-          multiplier(_mm512_set1_epi32(static_cast<int>(divideAccumulator.multiplier))),
-          shift(_mm_cvtsi32_si128(static_cast<int>(divideAccumulator.shift))) {}
-
-    BRELK_AVX512 __m512i ofAccumulator(__m512i a) const {
-        return _mm512_srl_epi32(highWordsOfProducts(a, multiplier), shift);
+        if constexpr (std::is_same_v<Division, ShortReciprocalDivision>) {
+            return _mm512_srl_epi32(high, shift);
+        } else {
+            const __m512i halfGap = _mm512_srli_epi32(_mm512_sub_epi32(a, high), 1);
+            return _mm512_srl_epi32(_mm512_add_epi32(high, halfGap), shift);
+        }
     }
 };
 
@@ -160,10 +151,10 @@ BRELK_AVX512 void filterInAvx512(std::uint32_t divisor) {
     if (isPowerOfTwo(divisor)) {
         filterFrameByAvx512(Avx512ShiftQuotients(shiftDivisionBy(divisor)));
     } else if (hasShortReciprocal(divisor)) {
-        filterFrameByAvx512(Avx512ShortReciprocalQuotients(greyShareDivisionBy(divisor),
-                                                           shortReciprocalDivisionBy(divisor)));
+        filterFrameByAvx512(Avx512ReciprocalQuotients<ShortReciprocalDivision>(
+            greyShareDivisionBy(divisor), shortReciprocalDivisionBy(divisor)));
     } else {
-        filterFrameByAvx512(
-            Avx512ReciprocalQuotients(greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
+        filterFrameByAvx512(Avx512ReciprocalQuotients<ReciprocalDivision>(
+            greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
     }
 }
