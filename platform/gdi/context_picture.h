@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// The pictures' pixels, 32 bits each.
+constexpr int kBytesPerPixelOf32Bit = 4;
+
 // A window's client picture or a bitmap, 32-bit and drawn on without a
 // transform; nullptr for anything else.
 QImage* pictureOf(QPainter* painter);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kBytesPerPixelOf32Bit = 4;
-
 bool isUncompressed32Bit(const BITMAPINFO* info, UINT usage) {
     return info != nullptr && usage == DIB_RGB_COLORS && info->bmiHeader.biBitCount == 32 &&
            info->bmiHeader.biCompression == BI_RGB && info->bmiHeader.biWidth > 0 &&
@@ -81,7 +79,7 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT startLine, UINT lines, void* bit
         platform::setLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const int rowBytes = image.width() * kBytesPerPixelOf32Bit;
+    const int rowBytes = image.width() * platform::kBytesPerPixelOf32Bit;
     const int first = static_cast<int>(startLine);
     const int count = std::min(static_cast<int>(lines), image.height() - first);
     auto* destination = static_cast<std::uint8_t*>(bits);
@@ -112,7 +110,7 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
     }
     const BITMAPINFOHEADER& header = info->bmiHeader;
     const int pictureHeight = std::abs(header.biHeight);
-    const int rowBytes = header.biWidth * kBytesPerPixelOf32Bit;
+    const int rowBytes = header.biWidth * platform::kBytesPerPixelOf32Bit;
     // The source rectangle, clipped to the picture. Its corner is counted
     // from the picture's bottom row when the picture is stored bottom-up.
     const int left = std::max(sourceX, 0);
@@ -142,13 +140,13 @@ int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int 
     std::uint8_t* destination = picture->bits();
     const auto destinationRowBytes = static_cast<std::size_t>(picture->bytesPerLine());
     for (const QRect& area : platform::drawableArea(*painter, *picture).intersected(targetArea)) {
-        const auto bytes = static_cast<std::size_t>(area.width()) * kBytesPerPixelOf32Bit;
+        const auto bytes = static_cast<std::size_t>(area.width()) * platform::kBytesPerPixelOf32Bit;
         const auto sourceColumnBytes =
-            static_cast<std::size_t>(left + area.left() - x) * kBytesPerPixelOf32Bit;
+            static_cast<std::size_t>(left + area.left() - x) * platform::kBytesPerPixelOf32Bit;
         for (int row = area.top(); row <= area.bottom(); ++row) {
             const int scanLine = pictureRowOf(top + row - y, header);
             std::memcpy(destination + static_cast<std::size_t>(row) * destinationRowBytes +
-                            static_cast<std::size_t>(area.left()) * kBytesPerPixelOf32Bit,
+                            static_cast<std::size_t>(area.left()) * platform::kBytesPerPixelOf32Bit,
                         source + static_cast<std::size_t>(scanLine - firstLine) * rowBytes +
                             sourceColumnBytes,
                         bytes);

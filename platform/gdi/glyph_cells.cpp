@@ -12,7 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr int kBytesPerPixelOf32Bit = 4;
 // Two colours are all the program uses; the store is emptied if a program
 // runs through many.
 constexpr std::size_t kGlyphCellsKept = 4096;
