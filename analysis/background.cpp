@@ -167,5 +167,8 @@ void updateBackgroundIn([[maybe_unused]] FilterForm form) {
 }
 
 void updateBackground() {
-    updateBackgroundIn(chosenFilterForm());
+    // The processor does not change while the program runs, so its features
+    // are asked once, not on every tick.
+    static const FilterForm chosen = chosenFilterForm();
+    updateBackgroundIn(chosen);
 }
