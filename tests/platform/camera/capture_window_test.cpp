@@ -12,9 +12,9 @@
 #include "capture_window_fixture.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/vfw.h"
-#include "platform/camera/camera_stream.h"
 #include "platform/testing/camera_seam.h"
 #include "platform/windows/window_registry.h"
+#include "source/live_source.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(CaptureWindowTest, WithoutACameraFailsWithoutWaitingForAFrame) {
     if (connected) {
         GTEST_SKIP() << "this machine has a camera";
     }
-    EXPECT_LT(elapsed, platform::kFirstFrameTimeout);
+    EXPECT_LT(elapsed, frame_source::kFirstFrameTimeout);
 }
 
 bool isBlack(const QImage& image) {
