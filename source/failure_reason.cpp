@@ -125,6 +125,10 @@ std::string reasonForSilentEnd(const SourceName& source) {
     return source.isLive() ? "the stream ended" : kNotAVideo;
 }
 
+std::string reasonForNoFirstFrame(const SourceName& source) {
+    return isNetworkCamera(source) ? "no answer within 5 seconds" : "no picture within 5 seconds";
+}
+
 std::string truncatedReason(double endSeconds, double durationSeconds) {
     char reason[96];
     std::snprintf(reason, sizeof reason, "cut short: the video ends at %.2f s of %.2f s",

@@ -28,12 +28,13 @@ std::string reasonForError(const SourceName& source, const GError* error,
 
 // A source that ended without ever delivering a frame.
 std::string reasonForSilentEnd(const SourceName& source);
+// A source that gave no frame within the first frame's wait.
+std::string reasonForNoFirstFrame(const SourceName& source);
 
 constexpr char kNotAVideo[] = "not a video";
 constexpr char kOnlyAudio[] = "no video in it, only audio";
 constexpr char kNoVideoDecoder[] = "no decoder installed for its video";
 constexpr char kStalled[] = "decoding stalled";
-constexpr char kNoFirstFrame[] = "no picture within 5 seconds";
 
 // A recording that ended before the time its container gives: cut short.
 std::string truncatedReason(double endSeconds, double durationSeconds);

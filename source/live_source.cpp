@@ -98,7 +98,7 @@ bool LiveSource::open() {
             return false;
         }
     }
-    connection.lose(kNoFirstFrame);
+    connection.lose(reasonForNoFirstFrame(connection.name));
     return false;
 }
 
