@@ -59,8 +59,10 @@ class RecordingSnapshots : public SnapshotHandler {
 
 }  // namespace
 
-bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
-    const RecordingSource source = locateRecording(recording);
+bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
+    // A camera's password is never shown, nor written into the table.
+    const std::string recording = frame_source::withoutCredentials(argument);
+    const RecordingSource source = locateRecording(argument);
     if (!source.problem.empty()) {
         reportProblem(recording, source.problem);
         return false;
