@@ -37,7 +37,7 @@ gst-launch-1.0 -q videotestsrc num-buffers="$hd_frames" pattern=ball motion=swee
     background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
     x264enc speed-preset=ultrafast tune=zerolatency key-int-max=25 ! mp4mux ! \
     filesink location="$scratch/hd.mp4"
-hd_camera="filesrc location=$scratch/hd.mp4 ! qtdemux ! h264parse"
+hd_camera="filesrc location=$scratch/hd.mp4"
 raw_camera="videotestsrc is-live=true pattern=ball motion=sweep background-color=0xff404040 ! \
 video/x-raw,width=640,height=480,framerate=30/1"
 
