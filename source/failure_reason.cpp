@@ -1,10 +1,10 @@
-#include "source/failure_reason.h"
+#include "source/internal/failure_reason.h"
 
 #include <gst/gst.h>
 
 #include <cstdio>
 
-#include "source/connection_probe.h"
+#include "source/internal/connection_probe.h"
 
 namespace frame_source {
 namespace {

@@ -1,4 +1,4 @@
-#include "source/frame_pipeline.h"
+#include "source/internal/frame_pipeline.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -10,10 +10,10 @@
 #include <deque>
 #include <mutex>
 
-#include "source/failure_reason.h"
-#include "source/gstreamer.h"
-#include "source/sample_frame.h"
-#include "source/source_element.h"
+#include "source/internal/failure_reason.h"
+#include "source/internal/gstreamer.h"
+#include "source/internal/sample_frame.h"
+#include "source/internal/source_element.h"
 
 namespace frame_source {
 namespace {

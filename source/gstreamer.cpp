@@ -1,4 +1,4 @@
-#include "source/gstreamer.h"
+#include "source/internal/gstreamer.h"
 
 #include <gst/gst.h>
 

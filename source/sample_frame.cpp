@@ -1,9 +1,9 @@
-#include "source/sample_frame.h"
+#include "source/internal/sample_frame.h"
 
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include "source/shown_placement.h"
+#include "source/internal/shown_placement.h"
 
 namespace frame_source {
 namespace {

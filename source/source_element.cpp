@@ -1,12 +1,12 @@
-#include "source/source_element.h"
+#include "source/internal/source_element.h"
 
 #include <gst/gst.h>
 
 #include <optional>
 
-#include "source/camera_devices.h"
-#include "source/camera_mode.h"
-#include "source/recording_path.h"
+#include "source/internal/camera_devices.h"
+#include "source/internal/camera_mode.h"
+#include "source/internal/recording_path.h"
 
 namespace frame_source {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "source/recording_path.h"
+#include "source/internal/recording_path.h"
 
 namespace frame_source {
 namespace {
