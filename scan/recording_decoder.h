@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 
 enum class DecodeStep { Frame, End, Failed };
 

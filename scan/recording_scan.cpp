@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "analysis/band.h"
 #include "scan/csv_table.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
@@ -25,22 +24,21 @@ class RecordingSnapshots : public SnapshotHandler {
         frameSeconds_ = seconds;
     }
 
-    // When the snapshot is written, the band still holds the measurement of
-    // the frame before, the one that asked for it.
-    void snapshotDue(const char* name, const VideoFrame& frame) override {
+    void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) override {
         std::string saved;
         if (outputs_.folder != nullptr) {
-            saved = name;
-            if (const std::error_code error = outputs_.folder->save(&saved, frame)) {
+            const SaveOutcome outcome = outputs_.folder->save(due, frame);
+            if (outcome.written()) {
+                saved = outcome.fileName;
+            } else {
                 outputs_.progress.clear();
-                reportProblem(saved, error.message());
-                saved.clear();
+                reportProblem(outcome.fileName, outcome.reason());
                 failed_ = true;
             }
         }
-        if (outputs_.table != nullptr) {
-            outputs_.table->write(
-                {recording_, saved, frameNumber_, frameSeconds_, totalVariation, zoneSums});
+        if (outputs_.table != nullptr && due.trigger) {
+            outputs_.table->write({recording_, saved, frameNumber_, frameSeconds_,
+                                   due.trigger->total, due.trigger->zones});
         }
     }
 
@@ -64,14 +62,14 @@ bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
     }
     RecordingDecoder decoder(source.uri);
     RecordingSnapshots snapshots(recording, outputs);
-    startRecording(outputs.settings);
+    resetAnalysis(outputs.settings);
     outputs.progress.start(recording);
 
     long frames = 0;
     DecodeStep step;
     while ((step = decoder.next()) == DecodeStep::Frame) {
         snapshots.frameArrived(++frames, decoder.frameSeconds());
-        scanFrame(decoder.frame(), outputs.settings, snapshots);
+        tickFrame(decoder.frame(), outputs.settings, snapshots);
         outputs.progress.update(frames, decoder.frameCount());
     }
     outputs.progress.finish();

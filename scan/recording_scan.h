@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 
 class CsvTable;
 class ProgressLine;

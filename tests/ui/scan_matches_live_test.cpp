@@ -43,7 +43,9 @@ std::string contentOf(const std::string& path) {
 // Appends the frame the capture window holds, as the camera's recording
 // holds it: 32-bit pixels, blue first, top row first.
 void appendHeldFrame(HWND capture, const std::string& scratchFile, std::ofstream& frames) {
-    ASSERT_EQ(saveFrame(capture, scratchFile.c_str()), SaveResult::Written);
+    DueSnapshot due;
+    due.fileName = scratchFile.c_str();
+    ASSERT_TRUE(saveFrame(capture, due).written());
     const QImage held =
         QImage(QString::fromStdString(scratchFile), "BMP").convertToFormat(QImage::Format_RGB32);
     std::filesystem::remove(scratchFile);
