@@ -19,7 +19,7 @@ CameraConnection openCamera(HWND mainWindow);
 void grabFrame(HWND capture);
 // The capture window writes the frame it shows as the due snapshot, a bitmap
 // file, under the next free name where the due one is taken: an existing file
-// is never replaced.
+// is never replaced. A snapshot not written is said on standard error.
 SaveOutcome saveFrame(HWND capture, const DueSnapshot& due);
 // Copies the 600 x 480 pixels at the top-left of the main window's client area,
 // as the screen shows them, into rawImage; a failed read-back leaves rawImage

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/options.h"
 #include "scan/problem_report.h"
@@ -45,8 +46,9 @@ int scanAll(const ScanOptions& options) {
     }
 
     ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    SaveReport saveReport("brelk-scan");
     const ScanOutputs outputs{
-        {options.threshold, options.filter}, folder.get(), table.get(), progress};
+        {options.threshold, options.filter}, folder.get(), table.get(), progress, saveReport};
     bool allScanned = true;
     for (const std::string& recording : options.recordings) {
         allScanned = scanRecording(recording, outputs) && allScanned;

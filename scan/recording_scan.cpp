@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
@@ -32,7 +33,7 @@ class RecordingSnapshots : public SnapshotHandler {
                 saved = outcome.fileName;
             } else {
                 outputs_.progress.clear();
-                reportProblem(outcome.fileName, outcome.reason());
+                outputs_.saveReport.say(outcome);
                 failed_ = true;
             }
         }

@@ -8,6 +8,7 @@
 #include "analysis/frame_tick.h"
 
 class CsvTable;
+class SaveReport;
 class ProgressLine;
 class SnapshotFolder;
 
@@ -18,6 +19,7 @@ struct ScanOutputs {
     // Null: no table.
     CsvTable* table;
     ProgressLine& progress;
+    SaveReport& saveReport;
 };
 
 // False when the recording, or a snapshot of it, failed; each failure has

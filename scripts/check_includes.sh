@@ -10,7 +10,7 @@ cd "$root"
 
 declare -A allowed=(
     [analysis]="analysis bitmap_info"
-    [capture]="analysis bitmap_info capture platform/api"
+    [capture]="analysis bitmap_info capture messages platform/api"
     [ui]="analysis bitmap_info capture ui resources platform/api platform/framework"
 )
 # Internal to the framework although it lives beside its public headers.
