@@ -143,6 +143,9 @@ std::string SaveOutcome::reason() const {
     if (error == std::errc::file_exists) {
         return "name taken by another file, as were the names tried before it";
     }
+    if (error == std::errc::value_too_large) {
+        return "picture too large for a snapshot file";
+    }
     return error.message();
 }
 
