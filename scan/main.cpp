@@ -13,6 +13,7 @@
 #include "scan/progress_line.h"
 #include "scan/recording_scan.h"
 #include "scan/snapshot_folder.h"
+#include "signals/stop_request.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int scanAll(const ScanOptions& options) {
     std::unique_ptr<CsvTable> table;
     if (!options.csvFile.empty()) {
         table = std::make_unique<CsvTable>();
-        if (!table->open(options.csvFile, &problem)) {
+        if (!table->open(options.csvFile, options.recordings, &problem)) {
             reportProblem(options.csvFile, problem);
             return kCommandLineTrouble;
         }
@@ -51,11 +52,17 @@ int scanAll(const ScanOptions& options) {
         {options.threshold, options.filter}, folder.get(), table.get(), progress, saveReport};
     bool allScanned = true;
     for (const std::string& recording : options.recordings) {
+        if (stopSignal() != 0) {
+            break;
+        }
         allScanned = scanRecording(recording, outputs) && allScanned;
     }
     if (table && !table->close(&problem)) {
         reportProblem(table->fileName(), problem);
         allScanned = false;
+    }
+    if (stopSignal() != 0) {
+        return stopStatus();
     }
     return allScanned ? kAllScanned : kSomethingFailed;
 }
@@ -66,6 +73,7 @@ int main(int argc, char* argv[]) {
     // A snapshot past the file-size limit must fail like a full disk, with
     // an error to report, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    noteStopSignals();
 
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.command) {

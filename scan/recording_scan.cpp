@@ -11,6 +11,7 @@
 #include "scan/riff_length.h"
 #include "scan/snapshot_folder.h"
 #include "scan/stream_problems.h"
+#include "signals/stop_request.h"
 
 namespace {
 
@@ -68,12 +69,16 @@ bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
 
     long frames = 0;
     DecodeStep step;
-    while ((step = decoder.next()) == DecodeStep::Frame) {
+    while (stopSignal() == 0 && (step = decoder.next()) == DecodeStep::Frame) {
         snapshots.frameArrived(++frames, decoder.frameSeconds());
         tickFrame(decoder.frame(), outputs.settings, snapshots);
         outputs.progress.update(frames, decoder.frameCount());
     }
     outputs.progress.finish();
+    if (stopSignal() != 0) {
+        reportProblem(recording, "stopped by a signal after frame " + std::to_string(frames));
+        return false;
+    }
     if (step == DecodeStep::Failed) {
         reportProblem(recording, decoder.failure());
         return false;

@@ -23,5 +23,6 @@ struct ScanOutputs {
 };
 
 // False when the recording, or a snapshot of it, failed; each failure has
-// been reported on standard error by then.
+// been reported on standard error by then. A stop signal ends the scan
+// after the frame it came in.
 bool scanRecording(const std::string& recording, const ScanOutputs& outputs);

@@ -137,10 +137,12 @@ TEST_F(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
     ASSERT_TRUE(contentOf(decoded) == contentOf(framesFile))
         << "the recording does not decode to the frames it was made of";
 
+    RunSetup setup;
+    setup.folder = scratch;
     const ScanRun scan =
         runScan({"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter),
                  "--out", scanFolder, "--csv", csvFile, recording},
-                {scratch});
+                setup);
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<Snapshot> scanned = snapshotsInTable(contentOf(csvFile));
 
