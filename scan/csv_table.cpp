@@ -1,13 +1,14 @@
 #include "scan/csv_table.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "source/recording_path.h"
 
 namespace {
 
@@ -35,21 +36,10 @@ std::string field(const std::string& text) {
     return quoted + "\"";
 }
 
-// The file a recording names, a path or a file:// URI; empty for others.
-std::string fileOfRecording(const std::string& recording) {
-    if (recording.find("://") == std::string::npos) {
-        return recording;
-    }
-    gchar* path = g_filename_from_uri(recording.c_str(), nullptr, nullptr);
-    const std::string file = path != nullptr ? path : "";
-    g_free(path);
-    return file;
-}
-
 bool isOneOf(const struct stat& table, const std::vector<std::string>& recordings) {
     for (const std::string& recording : recordings) {
         struct stat status {};
-        const std::string file = fileOfRecording(recording);
+        const std::string file = frame_source::pathOfRecording(recording);
         if (!file.empty() && ::stat(file.c_str(), &status) == 0 && status.st_dev == table.st_dev &&
             status.st_ino == table.st_ino) {
             return true;

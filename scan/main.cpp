@@ -1,4 +1,3 @@
-#include <gst/gst.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -87,12 +86,6 @@ int main(int argc, char* argv[]) {
             return refuseCommandLine(line.problem);
         case Command::Scan:
             break;
-    }
-    GError* error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error)) {
-        reportProblem("GStreamer", error != nullptr ? error->message : "cannot start");
-        g_clear_error(&error);
-        return kSomethingFailed;
     }
     return scanAll(line.options);
 }

@@ -6,14 +6,17 @@
 #include "scan/csv_table.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
-#include "scan/recording_decoder.h"
 #include "scan/recording_source.h"
 #include "scan/riff_length.h"
 #include "scan/snapshot_folder.h"
-#include "scan/stream_problems.h"
 #include "signals/stop_request.h"
+#include "source/frame_sequence.h"
 
 namespace {
+
+VideoFrame videoFrameOf(const frame_source::PixelView& pixels) {
+    return {pixels.topRow, pixels.width, pixels.height, pixels.rowBytes};
+}
 
 // Saves the due snapshots of one recording and enters them in the table.
 class RecordingSnapshots : public SnapshotHandler {
@@ -56,31 +59,36 @@ class RecordingSnapshots : public SnapshotHandler {
 
 }  // namespace
 
-bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
-    const RecordingSource source = locateRecording(recording);
+bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
+    // A camera's password is never shown, nor written into the table.
+    const std::string recording = frame_source::withoutCredentials(argument);
+    const RecordingSource source = locateRecording(argument);
     if (!source.problem.empty()) {
         reportProblem(recording, source.problem);
         return false;
     }
-    RecordingDecoder decoder(source.uri);
+    frame_source::FrameSequence frames(source.name);
     RecordingSnapshots snapshots(recording, outputs);
     resetAnalysis(outputs.settings);
     outputs.progress.start(recording);
 
-    long frames = 0;
-    DecodeStep step;
-    while (stopSignal() == 0 && (step = decoder.next()) == DecodeStep::Frame) {
-        snapshots.frameArrived(++frames, decoder.frameSeconds());
-        tickFrame(decoder.frame(), outputs.settings, snapshots);
-        outputs.progress.update(frames, decoder.frameCount());
+    frame_source::SequenceStep step;
+    long frameNumber = 0;
+    while (stopSignal() == 0 && (step = frames.next()) == frame_source::SequenceStep::kFrame) {
+        const frame_source::Frame& frame = *frames.frame();
+        frameNumber = frame.number();
+        snapshots.frameArrived(frameNumber, frame.seconds());
+        tickFrame(videoFrameOf(frame.shown()), videoFrameOf(frame.full()), outputs.settings,
+                  snapshots);
+        outputs.progress.update(frameNumber, frames.frameCount());
     }
     outputs.progress.finish();
     if (stopSignal() != 0) {
-        reportProblem(recording, "stopped by a signal after frame " + std::to_string(frames));
+        reportProblem(recording, "stopped by a signal after frame " + std::to_string(frameNumber));
         return false;
     }
-    if (step == DecodeStep::Failed) {
-        reportProblem(recording, decoder.failure());
+    if (step == frame_source::SequenceStep::kFailed) {
+        reportProblem(recording, frames.failure());
         return false;
     }
     if (!source.path.empty() && isCutShortRiff(source.path)) {

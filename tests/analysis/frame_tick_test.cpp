@@ -63,7 +63,7 @@ class FrameTickTest : public ::testing::Test {
 
     void scan(const Picture& picture) {
         ++snapshots.frameNumber;
-        tickFrame(picture.frame(), settings, snapshots);
+        tickFrame(picture.frame(), picture.frame(), settings, snapshots);
     }
 
     AnalysisSettings settings{50000, 4};
