@@ -13,6 +13,7 @@
 #include "scan/recording_scan.h"
 #include "scan/snapshot_folder.h"
 #include "signals/stop_request.h"
+#include "source/source_name.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ int refuseCommandLine(const std::string& problem) {
 }
 
 int scanAll(const ScanOptions& options) {
+    for (const std::string& recording : options.recordings) {
+        if (frame_source::isUriWithControlCharacter(recording)) {
+            reportProblem(recording, frame_source::SourceName::uri(recording).problem());
+            return kCommandLineTrouble;
+        }
+    }
     std::string problem;
     std::unique_ptr<SnapshotFolder> folder;
     if (options.snapshots) {
