@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ std::string namedPipeByUri(const std::string& folder) {
     return "file://" + folder + "pipe.avi";
 }
 
+std::string framesTooLarge(const std::string& folder) {
+    makeDeclaredSizeRecording(folder + "/huge.mkv", 30000, 30000, 5);
+    return "huge.mkv";
+}
+
 class BadInputTest : public ScanTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
@@ -122,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NamedPipe", namedPipe, "a named pipe, not a recording", false},
         BadInput{"NamedPipeByUri", namedPipeByUri, "a named pipe, not a recording", false},
         BadInput{"NotAVideo", textFile, "not a video", false},
+        BadInput{"FramesTooLarge", framesTooLarge,
+                 "frames of 30000x30000 pixels, larger than brelk takes", false},
         BadInput{"OnlyAudio", audioOnly, "no video in it, only audio", false},
         BadInput{"CutShortAvi", cutShortAvi, "cut short: the file ends before its header says",
                  true},
@@ -140,6 +148,18 @@ TEST_F(ScanTest, AControlCharacterInAUriIsRefusedBeforeScanning) {
     EXPECT_EQ(linesOf(run.err),
               std::vector<std::string>{"brelk-scan: rtsp://127.0.0.1:1/a\\r\\nX-Injected: yes: a "
                                        "control character (such as a line break) in the URI"});
+}
+
+// Refused where the size is declared: the scan never holds such a frame.
+TEST_F(ScanTest, FramesTooLargeAreRefusedBeforeTheyTakeTheirMemory) {
+    makeDeclaredSizeRecording(pathOf("huge.mkv"), 30000, 30000, 5);
+    const ScanRun run = scan({"--csv", "-", "huge.mkv"});
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    constexpr long kMostKilobytes = 400 * 1024;
+    EXPECT_LT(children.ru_maxrss, kMostKilobytes) << "one decoded frame alone takes 2.6 GB";
 }
 
 // Any frame size is scanned as brelk shows it, and saved at its own size.

@@ -1,0 +1,117 @@
+#include "source/frame_size_limit.h"
+
+namespace frame_source {
+namespace {
+
+constexpr const char* kRefusedMark = "frame-source-refused";
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The reason for the caps of `event`, when they declare too large a frame.
+std::string problemWithCaps(GstEvent* event) {
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    if (caps == nullptr || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) {
+        return {};
+    }
+    const GstStructure* stream = gst_caps_get_structure(caps, 0);
+    int width = 0;
+    int height = 0;
+    if (!gst_structure_get_int(stream, "width", &width) ||
+        !gst_structure_get_int(stream, "height", &height)) {
+        return {};
+    }
+    return problemWithFrameSize(width, height);
+}
+
+void postRefusal(GstPad* pad, const std::string& reason) {
+    GstElement* element = gst_pad_get_parent_element(pad);
+    if (element == nullptr) {
+        return;
+    }
+    GstStructure* details =
+        gst_structure_new(kFrameTooLarge, "reason", G_TYPE_STRING, reason.c_str(), nullptr);
+    gst_element_post_message(element, gst_message_new_application(GST_OBJECT(element), details));
+    gst_object_unref(element);
+}
+
+GstPadProbeReturn watchData(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    if (g_object_get_data(G_OBJECT(pad), kRefusedMark) != nullptr) {
+        const bool event =
+            (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) != 0;
+        // End and flush events still pass, so that the pipeline can stop.
+        return event && GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_CAPS
+                   ? GST_PAD_PROBE_OK
+                   : GST_PAD_PROBE_DROP;
+    }
+    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) == 0) {
+        return GST_PAD_PROBE_OK;
+    }
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) {
+        return GST_PAD_PROBE_OK;
+    }
+    const std::string problem = problemWithCaps(event);
+    if (problem.empty()) {
+        return GST_PAD_PROBE_OK;
+    }
+    g_object_set_data(G_OBJECT(pad), kRefusedMark, GINT_TO_POINTER(1));
+    postRefusal(pad, problem);
+    return GST_PAD_PROBE_DROP;
+}
+
+void watchPad(GstPad* pad) {
+    gst_pad_add_probe(
+        pad,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                     GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+        watchData, nullptr, nullptr);
+}
+
+void watchSinkPads(GstElement* element) {
+    GstIterator* pads = gst_element_iterate_sink_pads(element);
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+        watchPad(GST_PAD(g_value_get_object(&item)));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pads);
+}
+
+// Parsers, demuxers and decoders are added inside decodebin as it finds
+// the streams; their sink pads are there from the start.
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+    watchSinkPads(element);
+}
+
+}  // namespace
+
+std::string problemWithFrameSize(int width, int height) {
+    const long long pixels = static_cast<long long>(width) * height;
+    if (width <= kLargestFrameSide && height <= kLargestFrameSide &&
+        pixels <= kLargestFramePixels) {
+        return {};
+    }
+    return "frames of " + sizeText(width, height) +
+           " pixels, larger than brelk takes (64 megapixels, " + std::to_string(kLargestFrameSide) +
+           " pixels a side)";
+}
+
+void refuseOversizedFrames(GstElement* pipeline, GstPad* entry) {
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(onElementAdded), nullptr);
+    watchPad(entry);
+}
+
+void parseJpegBeforeDecoding() {
+    GstPluginFeature* parser = GST_PLUGIN_FEATURE(gst_element_factory_find("jpegparse"));
+    if (parser == nullptr) {
+        return;
+    }
+    gst_plugin_feature_set_rank(parser, GST_RANK_PRIMARY + 1);
+    gst_object_unref(parser);
+}
+
+}  // namespace frame_source

@@ -1,0 +1,33 @@
+#pragma once
+
+// Inside the frame source library only: the largest frame a source may
+// send. A larger one would take gigabytes to decode, convert and save, so
+// it is refused before any of that, where its size is first declared.
+
+#include <gst/gst.h>
+
+#include <string>
+
+namespace frame_source {
+
+// 8192 x 8192, or any other shape of at most 64 megapixels and 16384
+// pixels a side.
+constexpr long long kLargestFramePixels = 8192LL * 8192;
+constexpr int kLargestFrameSide = 16384;
+
+// Why frames of this size are refused; empty when they are taken.
+std::string problemWithFrameSize(int width, int height);
+
+// Watches every element `pipeline` comes to hold and the pad `entry`: a
+// stream whose caps declare frames past the limit goes no further, neither
+// its caps nor its data, and the bus gets an application message named
+// kFrameTooLarge whose "reason" field says why.
+void refuseOversizedFrames(GstElement* pipeline, GstPad* entry);
+constexpr const char* kFrameTooLarge = "frame-too-large";
+
+// Lets decodebin put the JPEG parser in front of the JPEG decoder, so that
+// a picture's declared size is known before it is decoded. Called once,
+// after GStreamer has started.
+void parseJpegBeforeDecoding();
+
+}  // namespace frame_source
