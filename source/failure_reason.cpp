@@ -67,6 +67,11 @@ std::string reasonOfNetworkCamera(const SourceName& source, const GError* error,
     if (evidence.httpStatus >= 400) {
         return reasonOfHttpStatus(source, evidence.httpStatus);
     }
+    if (evidence.httpStatus >= 300 && evidence.httpStatus < 400) {
+        return "the camera sends on to another address (HTTP " +
+               std::to_string(evidence.httpStatus) +
+               "), which is not followed with a user and password: name that address instead";
+    }
     if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NOT_FOUND) {
         return "not found on the camera";
     }

@@ -1,5 +1,7 @@
 #include "source/frame_size_limit.h"
 
+#include <atomic>
+
 namespace frame_source {
 namespace {
 
@@ -26,15 +28,60 @@ std::string problemWithCaps(GstEvent* event) {
     return problemWithFrameSize(width, height);
 }
 
-void postRefusal(GstPad* pad, const std::string& reason) {
-    GstElement* element = gst_pad_get_parent_element(pad);
-    if (element == nullptr) {
-        return;
-    }
+void postRefusal(GstElement* element, const std::string& reason) {
     GstStructure* details =
         gst_structure_new(kFrameTooLarge, "reason", G_TYPE_STRING, reason.c_str(), nullptr);
     gst_element_post_message(element, gst_message_new_application(GST_OBJECT(element), details));
-    gst_object_unref(element);
+}
+
+void postRefusal(GstPad* pad, const std::string& reason) {
+    GstElement* element = gst_pad_get_parent_element(pad);
+    if (element != nullptr) {
+        postRefusal(element, reason);
+        gst_object_unref(element);
+    }
+}
+
+// Bytes a demuxer took in since it last gave a picture out; both happen on
+// its one streaming thread.
+struct PictureBytes {
+    GstElement* demuxer;
+    std::atomic<std::uint64_t> taken{0};
+    std::atomic<bool> refused{false};
+};
+
+std::uint64_t bytesOf(GstPadProbeInfo* info) {
+    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) != 0) {
+        return gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info));
+    }
+    return gst_buffer_list_calculate_size(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+}
+
+GstPadProbeReturn countTaken(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* bytes = static_cast<PictureBytes*>(data);
+    if (bytes->refused) {
+        return GST_PAD_PROBE_DROP;
+    }
+    if ((bytes->taken += bytesOf(info)) <= kLargestPictureBytes) {
+        return GST_PAD_PROBE_OK;
+    }
+    bytes->refused = true;
+    postRefusal(bytes->demuxer, "a picture of the stream runs past " +
+                                    std::to_string(kLargestPictureBytes >> 20) +
+                                    " MB without an end");
+    return GST_PAD_PROBE_DROP;
+}
+
+GstPadProbeReturn countGiven(GstPad*, GstPadProbeInfo*, gpointer data) {
+    static_cast<PictureBytes*>(data)->taken = 0;
+    return GST_PAD_PROBE_OK;
+}
+
+constexpr auto kData =
+    static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST);
+
+void onPictureStream(GstElement*, GstPad* pad, gpointer data) {
+    gst_pad_add_probe(pad, kData, countGiven, data, nullptr);
 }
 
 GstPadProbeReturn watchData(GstPad* pad, GstPadProbeInfo* info, gpointer) {
@@ -103,6 +150,16 @@ std::string problemWithFrameSize(int width, int height) {
 void refuseOversizedFrames(GstElement* pipeline, GstPad* entry) {
     g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(onElementAdded), nullptr);
     watchPad(entry);
+}
+
+void boundPictureBytes(GstElement* demuxer) {
+    auto* bytes = new PictureBytes{demuxer};
+    g_object_set_data_full(G_OBJECT(demuxer), "frame-source-picture-bytes", bytes,
+                           [](gpointer data) { delete static_cast<PictureBytes*>(data); });
+    GstPad* sink = gst_element_get_static_pad(demuxer, "sink");
+    gst_pad_add_probe(sink, kData, countTaken, bytes, nullptr);
+    gst_object_unref(sink);
+    g_signal_connect(demuxer, "pad-added", G_CALLBACK(onPictureStream), bytes);
 }
 
 void parseJpegBeforeDecoding() {

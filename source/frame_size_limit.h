@@ -6,6 +6,7 @@
 
 #include <gst/gst.h>
 
+#include <cstdint>
 #include <string>
 
 namespace frame_source {
@@ -24,6 +25,15 @@ std::string problemWithFrameSize(int width, int height);
 // kFrameTooLarge whose "reason" field says why.
 void refuseOversizedFrames(GstElement* pipeline, GstPad* entry);
 constexpr const char* kFrameTooLarge = "frame-too-large";
+
+// The most bytes one picture of a multipart stream may take: a part that
+// does not end by then, or declares a longer one, is refused with the same
+// message as a frame too large, which drops the connection.
+constexpr std::uint64_t kLargestPictureBytes = 64ull << 20;
+
+// Counts what `demuxer` takes in against what it gives out, picture by
+// picture.
+void boundPictureBytes(GstElement* demuxer);
 
 // Lets decodebin put the JPEG parser in front of the JPEG decoder, so that
 // a picture's declared size is known before it is decoded. Called once,

@@ -6,6 +6,7 @@
 
 #include "source/camera_devices.h"
 #include "source/camera_mode.h"
+#include "source/frame_size_limit.h"
 #include "source/recording_path.h"
 
 namespace frame_source {
@@ -177,6 +178,7 @@ void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer
         return;
     }
     g_object_set(parts, "single-stream", TRUE, nullptr);
+    boundPictureBytes(parts);
     g_signal_connect(parts, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
     GstElement* bin = GST_ELEMENT(gst_element_get_parent(typefind));
     gst_bin_add(GST_BIN(bin), parts);
@@ -199,6 +201,11 @@ GstElement* httpSource(const std::string& uri, std::string* failure) {
     }
     setLocationAndCredentials(http, uri);
     g_object_set(http, "is-live", TRUE, "timeout", kConnectTimeoutSeconds, "retries", 0, nullptr);
+    // libsoup answers a login asked for by any host with them, also by the
+    // host a redirect leads to: with a user and password, none is followed.
+    if (!credentialsOf(uri).user.empty()) {
+        g_object_set(http, "automatic-redirect", FALSE, nullptr);
+    }
 
     GstPad* binPad = nullptr;
     GstElement* bin = binWithStreamPad(http, &binPad);

@@ -1,0 +1,130 @@
+// Network cameras that send too much, or send a password on: servers of the
+// test's own on 127.0.0.1, each bounded in time.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hostile_http_server.h"
+#include "source/frame_size_limit.h"
+#include "source/live_source.h"
+
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr char kBoundary[] = "picture";
+constexpr std::chrono::seconds kLongestWait{20};
+
+class HeardOutages : public frame_source::OutageListener {
+  public:
+    void sourceLost(const std::string&, const std::string& reason) override {
+        reasons.push_back(reason);
+    }
+    void sourceBack(const std::string&) override {}
+
+    std::vector<std::string> reasons;
+};
+
+std::string multipartHead() {
+    return std::string("HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace;boundary=") +
+           kBoundary + "\r\n\r\n";
+}
+
+std::string part(const std::string& picture) {
+    return std::string("--") + kBoundary +
+           "\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(picture.size()) +
+           "\r\n\r\n" + picture + "\r\n";
+}
+
+// One good picture, then one that never ends: `head` and then bytes
+// without a boundary, until the client goes or kLongestWait has passed.
+HostileHttpServer::Script goodPictureThen(const std::string& head) {
+    return [head](const HostileHttpServer::Send& send) {
+        if (!send(multipartHead() + part(smallJpegPicture()) + head)) {
+            return;
+        }
+        const std::string block(1 << 20, '\x55');
+        const auto end = steady_clock::now() + kLongestWait;
+        while (steady_clock::now() < end && send(block)) {
+        }
+    };
+}
+
+struct EndlessCase {
+    const char* name;
+    std::string head;
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndlessPicture : public ::testing::TestWithParam<EndlessCase> {};
+
+TEST_P(EndlessPicture, DropsTheConnectionWithAReasonAtTheLimit) {
+    ASSERT_FALSE(smallJpegPicture().empty());
+    HostileHttpServer camera(goodPictureThen(GetParam().head));
+    HeardOutages heard;
+    frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard);
+    ASSERT_TRUE(source.open()) << source.failure();
+
+    const auto end = steady_clock::now() + kLongestWait;
+    while (heard.reasons.empty() && steady_clock::now() < end) {
+        source.takeNewFrame(std::chrono::milliseconds(40));
+    }
+    ASSERT_EQ(heard.reasons.size(), 1u)
+        << "still watching after " << camera.bytesSent() << " bytes";
+    EXPECT_EQ(heard.reasons[0], "a picture of the stream runs past 64 MB without an end");
+    while (!camera.clientLeft() && steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(camera.clientLeft()) << "the connection stayed open";
+
+    rusage self{};
+    ASSERT_EQ(::getrusage(RUSAGE_SELF, &self), 0);
+    EXPECT_LT(self.ru_maxrss, 400L * 1024)
+        << "kilobytes at most, after " << camera.bytesSent() << " bytes sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, EndlessPicture,
+    ::testing::Values(
+        EndlessCase{"NoBoundary",
+                    std::string("--") + kBoundary + "\r\nContent-Type: image/jpeg\r\n\r\n\xff\xd8"},
+        EndlessCase{"LengthPastTheLimit",
+                    std::string("--") + kBoundary +
+                        "\r\nContent-Type: image/jpeg\r\nContent-Length: 4000000000\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<EndlessCase>& info) { return info.param.name; });
+
+// The camera sends the client on to another port, which asks for a login.
+TEST(RedirectedCamera, GetsNoPasswordAndTheReasonSaysWhy) {
+    HostileHttpServer other([](const HostileHttpServer::Send& send) {
+        send(
+            "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n"
+            "Content-Length: 0\r\n\r\n");
+    });
+    const std::string otherUri = other.uri();
+    HostileHttpServer camera([otherUri](const HostileHttpServer::Send& send) {
+        send("HTTP/1.0 302 Found\r\nLocation: " + otherUri + "\r\nContent-Length: 0\r\n\r\n");
+    });
+    const std::string uri = camera.uri();
+    const std::string withLogin =
+        "http://admin:password@" + uri.substr(std::string("http://").size());
+    HeardOutages heard;
+    frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
+
+    EXPECT_FALSE(source.open());
+    for (const std::string& request : other.requests()) {
+        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+    }
+    ASSERT_EQ(heard.reasons.size(), 1u);
+    EXPECT_EQ(heard.reasons[0].rfind("the camera sends on to another address", 0), 0u)
+        << heard.reasons[0];
+}
+
+}  // namespace
