@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "source/connection_probe.h"
+#include "source/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -68,9 +69,7 @@ std::string reasonOfNetworkCamera(const SourceName& source, const GError* error,
         return reasonOfHttpStatus(source, evidence.httpStatus);
     }
     if (evidence.httpStatus >= 300 && evidence.httpStatus < 400) {
-        return "the camera sends on to another address (HTTP " +
-               std::to_string(evidence.httpStatus) +
-               "), which is not followed with a user and password: name that address instead";
+        return kRedirectNotFollowed;
     }
     if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NOT_FOUND) {
         return "not found on the camera";

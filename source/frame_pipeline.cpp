@@ -15,6 +15,7 @@
 #include "source/gstreamer.h"
 #include "source/sample_frame.h"
 #include "source/source_element.h"
+#include "source/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -250,7 +251,7 @@ void noteElementMessage(State& state, GstMessage* message) {
 
 void noteRefusal(State& state, GstMessage* message) {
     const GstStructure* details = gst_message_get_structure(message);
-    if (details != nullptr && gst_structure_has_name(details, kFrameTooLarge)) {
+    if (details != nullptr && gst_structure_has_name(details, kSourceRefused)) {
         state.failure = gst_structure_get_string(details, "reason");
     }
 }

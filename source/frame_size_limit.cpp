@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "source/source_refusal.h"
+
 namespace frame_source {
 namespace {
 
@@ -28,16 +30,10 @@ std::string problemWithCaps(GstEvent* event) {
     return problemWithFrameSize(width, height);
 }
 
-void postRefusal(GstElement* element, const std::string& reason) {
-    GstStructure* details =
-        gst_structure_new(kFrameTooLarge, "reason", G_TYPE_STRING, reason.c_str(), nullptr);
-    gst_element_post_message(element, gst_message_new_application(GST_OBJECT(element), details));
-}
-
 void postRefusal(GstPad* pad, const std::string& reason) {
     GstElement* element = gst_pad_get_parent_element(pad);
     if (element != nullptr) {
-        postRefusal(element, reason);
+        postSourceRefusal(element, reason);
         gst_object_unref(element);
     }
 }
@@ -66,9 +62,9 @@ GstPadProbeReturn countTaken(GstPad*, GstPadProbeInfo* info, gpointer data) {
         return GST_PAD_PROBE_OK;
     }
     bytes->refused = true;
-    postRefusal(bytes->demuxer, "a picture of the stream runs past " +
-                                    std::to_string(kLargestPictureBytes >> 20) +
-                                    " MB without an end");
+    postSourceRefusal(bytes->demuxer, "a picture of the stream runs past " +
+                                          std::to_string(kLargestPictureBytes >> 20) +
+                                          " MB without an end");
     return GST_PAD_PROBE_DROP;
 }
 

@@ -21,14 +21,12 @@ std::string problemWithFrameSize(int width, int height);
 
 // Watches every element `pipeline` comes to hold and the pad `entry`: a
 // stream whose caps declare frames past the limit goes no further, neither
-// its caps nor its data, and the bus gets an application message named
-// kFrameTooLarge whose "reason" field says why.
+// its caps nor its data, and the source is refused (source_refusal.h).
 void refuseOversizedFrames(GstElement* pipeline, GstPad* entry);
-constexpr const char* kFrameTooLarge = "frame-too-large";
 
 // The most bytes one picture of a multipart stream may take: a part that
-// does not end by then, or declares a longer one, is refused with the same
-// message as a frame too large, which drops the connection.
+// does not end by then, or declares a longer one, has the source refused,
+// which drops the connection.
 constexpr std::uint64_t kLargestPictureBytes = 64ull << 20;
 
 // Counts what `demuxer` takes in against what it gives out, picture by

@@ -1,6 +1,8 @@
 #include "source/source_element.h"
 
 #include <gst/gst.h>
+#include <gst/rtsp/gstrtspmessage.h>
+#include <gst/rtsp/gstrtspurl.h>
 
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include "source/camera_mode.h"
 #include "source/frame_size_limit.h"
 #include "source/recording_path.h"
+#include "source/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -141,6 +144,33 @@ GstElement* binWithStreamPad(GstElement* element, GstPad** binPad) {
     return bin;
 }
 
+// The scheme, host and port of `uri`, as the camera's login is bound to them.
+std::string placeOf(const std::string& uri) {
+    GstRTSPUrl* url = nullptr;
+    if (gst_rtsp_url_parse(uri.c_str(), &url) != GST_RTSP_OK || url == nullptr) {
+        return {};
+    }
+    const std::string place = schemeOf(uri) + "://" + (url->host != nullptr ? url->host : "") +
+                              ":" + std::to_string(url->port);
+    gst_rtsp_url_free(url);
+    return place;
+}
+
+// rtspsrc follows a camera's redirect with the same user and password and
+// answers a login asked for by the new host with them: no request goes to
+// another place than the one they were given for.
+gboolean keepLoginAtItsPlace(GstElement* rtsp, GstRTSPMessage* request, gpointer loginPlace) {
+    GstRTSPMethod method;
+    const gchar* uri = nullptr;
+    GstRTSPVersion version;
+    if (gst_rtsp_message_parse_request(request, &method, &uri, &version) != GST_RTSP_OK ||
+        uri == nullptr || placeOf(uri) == *static_cast<const std::string*>(loginPlace)) {
+        return TRUE;
+    }
+    postSourceRefusal(rtsp, kRedirectNotFollowed);
+    return FALSE;
+}
+
 // Interleaved over the RTSP connection: no UDP ports to open through
 // firewalls, no lost packets that tear a picture, and a camera that goes
 // away closes the connection, which ends the stream at once.
@@ -151,6 +181,13 @@ GstElement* rtspSource(const std::string& uri, std::string* failure) {
         return nullptr;
     }
     setLocationAndCredentials(rtsp, uri);
+    if (!credentialsOf(uri).user.empty()) {
+        g_signal_connect_data(
+            rtsp, "before-send", G_CALLBACK(keepLoginAtItsPlace),
+            new std::string(placeOf(withoutCredentials(uri))),
+            [](gpointer place, GClosure*) { delete static_cast<std::string*>(place); },
+            GConnectFlags());
+    }
     gst_util_set_object_arg(G_OBJECT(rtsp), "protocols", "tcp");
     g_object_set(rtsp, "tcp-timeout", kConnectTimeoutMicroseconds, "latency", kRtspLatencyMs,
                  nullptr);

@@ -44,7 +44,7 @@ std::string part(const std::string& picture) {
 // One good picture, then one that never ends: `head` and then bytes
 // without a boundary, until the client goes or kLongestWait has passed.
 HostileHttpServer::Script goodPictureThen(const std::string& head) {
-    return [head](const HostileHttpServer::Send& send) {
+    return [head](const std::string&, const HostileHttpServer::Send& send) {
         if (!send(multipartHead() + part(smallJpegPicture()) + head)) {
             return;
         }
@@ -102,19 +102,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndlessCase>& info) { return info.param.name; });
 
 // The camera sends the client on to another port, which asks for a login.
-TEST(RedirectedCamera, GetsNoPasswordAndTheReasonSaysWhy) {
-    HostileHttpServer other([](const HostileHttpServer::Send& send) {
+TEST(RedirectedCamera, HttpGetsNoPasswordAndTheReasonSaysWhy) {
+    HostileHttpServer other([](const std::string&, const HostileHttpServer::Send& send) {
         send(
             "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n"
             "Content-Length: 0\r\n\r\n");
     });
     const std::string otherUri = other.uri();
-    HostileHttpServer camera([otherUri](const HostileHttpServer::Send& send) {
+    HostileHttpServer camera([otherUri](const std::string&, const HostileHttpServer::Send& send) {
         send("HTTP/1.0 302 Found\r\nLocation: " + otherUri + "\r\nContent-Length: 0\r\n\r\n");
     });
     const std::string uri = camera.uri();
     const std::string withLogin =
         "http://admin:password@" + uri.substr(std::string("http://").size());
+    HeardOutages heard;
+    frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
+
+    EXPECT_FALSE(source.open());
+    for (const std::string& request : other.requests()) {
+        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+    }
+    ASSERT_EQ(heard.reasons.size(), 1u);
+    EXPECT_EQ(heard.reasons[0].rfind("the camera sends on to another address", 0), 0u)
+        << heard.reasons[0];
+}
+
+// RTSP answers carry the number of the request they answer.
+std::string sequenceOf(const std::string& request) {
+    const std::size_t at = request.find("CSeq:");
+    if (at == std::string::npos) {
+        return "0";
+    }
+    const std::size_t end = request.find("\r\n", at);
+    return request.substr(at + 5, end - at - 5);
+}
+
+TEST(RedirectedCamera, RtspGetsNoPasswordAndTheReasonSaysWhy) {
+    HostileHttpServer other([](const std::string& request, const HostileHttpServer::Send& send) {
+        send("RTSP/1.0 401 Unauthorized\r\nCSeq:" + sequenceOf(request) +
+             "\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n\r\n");
+    });
+    const std::string otherUri = "rtsp://127.0.0.1:" + std::to_string(other.port()) + "/live";
+    HostileHttpServer camera(
+        [otherUri](const std::string& request, const HostileHttpServer::Send& send) {
+            send("RTSP/1.0 302 Moved Temporarily\r\nCSeq:" + sequenceOf(request) +
+                 "\r\nLocation: " + otherUri + "\r\n\r\n");
+        });
+    const std::string withLogin =
+        "rtsp://admin:password@127.0.0.1:" + std::to_string(camera.port()) + "/live";
     HeardOutages heard;
     frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
 

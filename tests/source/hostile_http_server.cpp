@@ -72,12 +72,12 @@ void HostileHttpServer::serve() {
         if (client < 0) {
             continue;
         }
+        const std::string request = readRequest(client);
         {
-            const std::string request = readRequest(client);
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(request);
         }
-        script_([this, client](const std::string& bytes) {
+        script_(request, [this, client](const std::string& bytes) {
             std::size_t sent = 0;
             while (sent < bytes.size()) {
                 if (stopping_) {

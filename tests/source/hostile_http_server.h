@@ -1,9 +1,10 @@
 #pragma once
 
-// For tests: a server on 127.0.0.1 that answers every HTTP request with what
-// its script writes, one connection at a time, and notes the requests it
-// read. A script ends when the client closes the connection (a write then
-// fails) or when it returns; the server stops with the test.
+// For tests: a server on 127.0.0.1 that answers the first request of every
+// connection (HTTP or RTSP: headers ending in an empty line) with what its
+// script writes, one connection at a time, and notes the requests it read. A script ends when the
+// client closes the connection (a write then fails) or when it returns; the server stops with the
+// test.
 
 #include <atomic>
 #include <functional>
@@ -17,7 +18,7 @@ class HostileHttpServer {
     // Writes an answer to `client`; `send` returns false once the client has
     // gone.
     using Send = std::function<bool(const std::string& bytes)>;
-    using Script = std::function<void(const Send& send)>;
+    using Script = std::function<void(const std::string& request, const Send& send)>;
 
     explicit HostileHttpServer(Script script);
     ~HostileHttpServer();
