@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -106,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, FolderFaults,
                          [](const ::testing::TestParamInfo<FolderFault>& info) {
                              return info.param.name;
                          });
+
+class NumberFault : public ProgramRun {};
+
+// The next names would be negative: snapshots stop, and that is said once.
+TEST_F(NumberFault, AtTheLargestNumberSnapshotsStopWithOneLine) {
+    const std::string folder = saveFolderPath();
+    std::ofstream(folder + "/xx2147483646.jpg") << "earlier";
+    run([&] {
+        ::testing::internal::CaptureStderr();
+        for (int request = 0; request < 3; ++request) {
+            requestSave();
+            ticks(2);
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(isCompleteBitmap(folder + "/xx2147483647.jpg"));
+        EXPECT_EQ(imageNumber, kLargestSnapshotNumber);
+        EXPECT_EQ(linesSaidBy("brelk", said),
+                  std::vector<std::string>{std::string("brelk: ") + kNoNumberLeft});
+        EXPECT_EQ(snapshotFiles().size(), 2u);
+    });
+}
 
 class CameraFault : public ProgramRun {};
 
