@@ -146,6 +146,9 @@ std::string SaveOutcome::reason() const {
     if (error == std::errc::value_too_large) {
         return "picture too large for a snapshot file";
     }
+    if (error == std::errc::no_message_available) {
+        return "no picture to save yet";
+    }
     return error.message();
 }
 

@@ -91,7 +91,9 @@ struct SaveOutcome {
     bool noNumberLeft = false;
 
     bool written() const { return !error && !noNumberLeft; }
-    // Why it was not written, in a user's words.
+    // Why it was not written, in a user's words. Writers give
+    // std::errc::value_too_large for a picture larger than its file can
+    // hold and std::errc::no_message_available when there is no picture.
     std::string reason() const;
 };
 
