@@ -80,6 +80,68 @@ void onPictureStream(GstElement*, GstPad* pad, gpointer data) {
     gst_pad_add_probe(pad, kData, countGiven, data, nullptr);
 }
 
+// The size a JPEG picture declares in its frame header, which comes before
+// its data; false when its first bytes hold none.
+bool jpegDeclaredSize(const std::uint8_t* data, std::size_t size, int* width, int* height) {
+    constexpr std::uint8_t kMarker = 0xFF;
+    constexpr std::uint8_t kStartOfImage = 0xD8;
+    if (size < 4 || data[0] != kMarker || data[1] != kStartOfImage) {
+        return false;
+    }
+    std::size_t at = 2;
+    while (at + 9 <= size && data[at] == kMarker) {
+        const std::uint8_t marker = data[at + 1];
+        if (marker == kMarker) {
+            ++at;
+            continue;
+        }
+        // Frame headers are C0 to CF but for the tables C4, C8 and CC.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            *height = data[at + 5] << 8 | data[at + 6];
+            *width = data[at + 7] << 8 | data[at + 8];
+            return true;
+        }
+        if (marker == 0xDA || marker == 0xD9) {
+            return false;
+        }
+        at += 2 + static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
+    }
+    return false;
+}
+
+bool carriesJpeg(GstPad* pad) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const bool jpeg = caps != nullptr && !gst_caps_is_empty(caps) &&
+                      gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
+    if (caps != nullptr) {
+        gst_caps_unref(caps);
+    }
+    return jpeg;
+}
+
+// Where no parser put the size into the caps, a JPEG decoder would find it
+// only while it decodes.
+std::string problemWithPicture(GstPad* pad, GstBuffer* buffer) {
+    if (!carriesJpeg(pad)) {
+        return {};
+    }
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        return {};
+    }
+    int width = 0;
+    int height = 0;
+    const bool declared = jpegDeclaredSize(map.data, map.size, &width, &height);
+    gst_buffer_unmap(buffer, &map);
+    return declared ? problemWithFrameSize(width, height) : std::string();
+}
+
+void refuse(GstPad* pad, const std::string& problem) {
+    g_object_set_data(G_OBJECT(pad), kRefusedMark, GINT_TO_POINTER(1));
+    postRefusal(pad, problem);
+}
+
 GstPadProbeReturn watchData(GstPad* pad, GstPadProbeInfo* info, gpointer) {
     if (g_object_get_data(G_OBJECT(pad), kRefusedMark) != nullptr) {
         const bool event =
@@ -88,6 +150,14 @@ GstPadProbeReturn watchData(GstPad* pad, GstPadProbeInfo* info, gpointer) {
         return event && GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_CAPS
                    ? GST_PAD_PROBE_OK
                    : GST_PAD_PROBE_DROP;
+    }
+    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) != 0) {
+        const std::string problem = problemWithPicture(pad, GST_PAD_PROBE_INFO_BUFFER(info));
+        if (problem.empty()) {
+            return GST_PAD_PROBE_OK;
+        }
+        refuse(pad, problem);
+        return GST_PAD_PROBE_DROP;
     }
     if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) == 0) {
         return GST_PAD_PROBE_OK;
@@ -100,8 +170,7 @@ GstPadProbeReturn watchData(GstPad* pad, GstPadProbeInfo* info, gpointer) {
     if (problem.empty()) {
         return GST_PAD_PROBE_OK;
     }
-    g_object_set_data(G_OBJECT(pad), kRefusedMark, GINT_TO_POINTER(1));
-    postRefusal(pad, problem);
+    refuse(pad, problem);
     return GST_PAD_PROBE_DROP;
 }
 

@@ -12,6 +12,7 @@
 #include "hostile_http_server.h"
 #include "source/frame_size_limit.h"
 #include "source/live_source.h"
+#include "tests/scan/test_recordings.h"
 
 namespace {
 
@@ -100,6 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("--") + kBoundary +
                         "\r\nContent-Type: image/jpeg\r\nContent-Length: 4000000000\r\n\r\n"}),
     [](const ::testing::TestParamInfo<EndlessCase>& info) { return info.param.name; });
+
+// The decoder would take gigabytes for it and the converter more.
+TEST(OversizedPicture, IsRefusedBeforeItIsDecoded) {
+    ASSERT_FALSE(smallJpegPicture().empty());
+    const std::string huge = jpegDeclaringSize(smallJpegPicture(), 30000, 30000);
+    HostileHttpServer camera([huge](const std::string&, const HostileHttpServer::Send& send) {
+        if (!send(multipartHead() + part(smallJpegPicture()))) {
+            return;
+        }
+        const auto end = steady_clock::now() + kLongestWait;
+        while (steady_clock::now() < end && send(part(huge))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    });
+    HeardOutages heard;
+    frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard);
+    ASSERT_TRUE(source.open()) << source.failure();
+
+    const auto end = steady_clock::now() + kLongestWait;
+    while (heard.reasons.empty() && steady_clock::now() < end) {
+        source.takeNewFrame(std::chrono::milliseconds(40));
+    }
+    ASSERT_EQ(heard.reasons.size(), 1u);
+    EXPECT_EQ(heard.reasons[0].rfind("frames of 30000x30000 pixels, larger than brelk takes", 0),
+              0u)
+        << heard.reasons[0];
+    rusage self{};
+    ASSERT_EQ(::getrusage(RUSAGE_SELF, &self), 0);
+    EXPECT_LT(self.ru_maxrss, 400L * 1024) << "kilobytes at most";
+}
 
 // The camera sends the client on to another port, which asks for a login.
 TEST(RedirectedCamera, HttpGetsNoPasswordAndTheReasonSaysWhy) {
