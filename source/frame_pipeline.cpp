@@ -68,6 +68,8 @@ struct FramePipeline::State {
     std::condition_variable changed;
     std::deque<FramePtr> frames;
     bool stopping = false;
+    // The sink has seen the end of the stream: no frame follows.
+    bool streamEnded = false;
     long framesDecoded = 0;
     double framesPerSecond = 0;
     // Touched by the appsink's streaming thread only.
@@ -156,6 +158,14 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
     return GST_FLOW_OK;
 }
 
+// The reader waiting for a frame learns of the end at once.
+void onEos(GstAppSink*, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->streamEnded = true;
+    state->changed.notify_all();
+}
+
 GstElement* makeElement(const char* factory, bool* complete) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
     *complete = *complete && element != nullptr;
@@ -205,6 +215,7 @@ bool build(State& state) {
                  "max-buffers", 1u, "drop", live ? TRUE : FALSE, nullptr);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = onNewSample;
+    callbacks.eos = onEos;
     gst_app_sink_set_callbacks(GST_APP_SINK(state.sink), &callbacks, &state, nullptr);
 
     g_signal_connect(decode, "pad-added", G_CALLBACK(onPadAdded), &state);
@@ -297,7 +308,9 @@ FramePipeline::~FramePipeline() {
 FramePtr FramePipeline::take(std::chrono::milliseconds wait) {
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
-    if (!state.changed.wait_for(lock, wait, [&state] { return !state.frames.empty(); })) {
+    state.changed.wait_for(lock, wait,
+                           [&state] { return !state.frames.empty() || state.streamEnded; });
+    if (state.frames.empty()) {
         return nullptr;
     }
     FramePtr frame = std::move(state.frames.front());

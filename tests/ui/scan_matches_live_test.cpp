@@ -139,8 +139,9 @@ TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
     ASSERT_GE(live.size(), 3u) << "too few snapshots to compare";
 
     makeRecording("multifilesrc location='" + scratch +
-                      "/held%03d.png' start-index=1 caps=image/png,framerate=25/1 ! pngparse ! "
-                      "avimux",
+                      "/held%03d.png' start-index=1 caps=image/png,framerate=25/1,width=" +
+                      std::to_string(camera.width) + ",height=" + std::to_string(camera.height) +
+                      " ! avimux",
                   recording);
 
     RunSetup setup;
