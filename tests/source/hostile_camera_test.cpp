@@ -21,6 +21,17 @@ using std::chrono::steady_clock;
 constexpr char kBoundary[] = "picture";
 constexpr std::chrono::seconds kLongestWait{20};
 
+// The process's peak memory so far, in kilobytes.
+long peakKilobytes() {
+    rusage self{};
+    return ::getrusage(RUSAGE_SELF, &self) == 0 ? self.ru_maxrss : 0;
+}
+
+// What a bounded stream may add to the peak: the picture held up to the
+// limit, the frames in flight, and a sanitizer's quarantine of freed memory.
+// An unbounded one grows by all that it is sent, gigabytes in these tests.
+constexpr long kMostAddedKilobytes = 8 * (frame_source::kLargestPictureBytes >> 10);
+
 class HeardOutages : public frame_source::OutageListener {
   public:
     void sourceLost(const std::string&, const std::string& reason) override {
@@ -69,6 +80,7 @@ class EndlessPicture : public ::testing::TestWithParam<EndlessCase> {};
 
 TEST_P(EndlessPicture, DropsTheConnectionWithAReasonAtTheLimit) {
     ASSERT_FALSE(smallJpegPicture().empty());
+    const long peakBefore = peakKilobytes();
     HostileHttpServer camera(goodPictureThen(GetParam().head));
     HeardOutages heard;
     frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard);
@@ -86,10 +98,8 @@ TEST_P(EndlessPicture, DropsTheConnectionWithAReasonAtTheLimit) {
     }
     EXPECT_TRUE(camera.clientLeft()) << "the connection stayed open";
 
-    rusage self{};
-    ASSERT_EQ(::getrusage(RUSAGE_SELF, &self), 0);
-    EXPECT_LT(self.ru_maxrss, 400L * 1024)
-        << "kilobytes at most, after " << camera.bytesSent() << " bytes sent";
+    EXPECT_LT(peakKilobytes() - peakBefore, kMostAddedKilobytes)
+        << "kilobytes added, after " << camera.bytesSent() << " bytes sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OversizedPicture, IsRefusedBeforeItIsDecoded) {
     ASSERT_FALSE(smallJpegPicture().empty());
     const std::string huge = jpegDeclaringSize(smallJpegPicture(), 30000, 30000);
+    const long peakBefore = peakKilobytes();
     HostileHttpServer camera([huge](const std::string&, const HostileHttpServer::Send& send) {
         if (!send(multipartHead() + part(smallJpegPicture()))) {
             return;
@@ -127,9 +138,7 @@ TEST(OversizedPicture, IsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(heard.reasons[0].rfind("frames of 30000x30000 pixels, larger than brelk takes", 0),
               0u)
         << heard.reasons[0];
-    rusage self{};
-    ASSERT_EQ(::getrusage(RUSAGE_SELF, &self), 0);
-    EXPECT_LT(self.ru_maxrss, 400L * 1024) << "kilobytes at most";
+    EXPECT_LT(peakKilobytes() - peakBefore, kMostAddedKilobytes) << "kilobytes added";
 }
 
 // The camera sends the client on to another port, which asks for a login.
