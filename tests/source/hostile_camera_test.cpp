@@ -141,6 +141,21 @@ TEST(OversizedPicture, IsRefusedBeforeItIsDecoded) {
     EXPECT_LT(peakKilobytes() - peakBefore, kMostAddedKilobytes) << "kilobytes added";
 }
 
+// Opens `withLogin`, whose camera redirects to `other`, which asks for a
+// login: it must get none, and the reason must say why.
+void expectNoLoginSentOn(const std::string& withLogin, const HostileHttpServer& other) {
+    HeardOutages heard;
+    frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
+
+    EXPECT_FALSE(source.open());
+    for (const std::string& request : other.requests()) {
+        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+    }
+    ASSERT_EQ(heard.reasons.size(), 1u);
+    EXPECT_EQ(heard.reasons[0].rfind("the camera sends on to another address", 0), 0u)
+        << heard.reasons[0];
+}
+
 // The camera sends the client on to another port, which asks for a login.
 TEST(RedirectedCamera, HttpGetsNoPasswordAndTheReasonSaysWhy) {
     HostileHttpServer other([](const std::string&, const HostileHttpServer::Send& send) {
@@ -155,16 +170,7 @@ TEST(RedirectedCamera, HttpGetsNoPasswordAndTheReasonSaysWhy) {
     const std::string uri = camera.uri();
     const std::string withLogin =
         "http://admin:password@" + uri.substr(std::string("http://").size());
-    HeardOutages heard;
-    frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
-
-    EXPECT_FALSE(source.open());
-    for (const std::string& request : other.requests()) {
-        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
-    }
-    ASSERT_EQ(heard.reasons.size(), 1u);
-    EXPECT_EQ(heard.reasons[0].rfind("the camera sends on to another address", 0), 0u)
-        << heard.reasons[0];
+    expectNoLoginSentOn(withLogin, other);
 }
 
 // RTSP answers carry the number of the request they answer.
@@ -190,16 +196,7 @@ TEST(RedirectedCamera, RtspGetsNoPasswordAndTheReasonSaysWhy) {
         });
     const std::string withLogin =
         "rtsp://admin:password@127.0.0.1:" + std::to_string(camera.port()) + "/live";
-    HeardOutages heard;
-    frame_source::LiveSource source(frame_source::SourceName::uri(withLogin), &heard);
-
-    EXPECT_FALSE(source.open());
-    for (const std::string& request : other.requests()) {
-        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
-    }
-    ASSERT_EQ(heard.reasons.size(), 1u);
-    EXPECT_EQ(heard.reasons[0].rfind("the camera sends on to another address", 0), 0u)
-        << heard.reasons[0];
+    expectNoLoginSentOn(withLogin, other);
 }
 
 }  // namespace
