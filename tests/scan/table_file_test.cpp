@@ -139,6 +139,8 @@ struct StopCase {
     const char* name;
     int signal;
     int status;
+    // Whether the scan gets to say where it stopped.
+    bool said;
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) {
@@ -148,7 +150,7 @@ void PrintTo(const StopCase& c, std::ostream* os) {
 class StoppedScan : public ScanTest, public ::testing::WithParamInterface<StopCase> {};
 
 // A scan long enough to be stopped in the middle: a row every 20 frames.
-TEST_P(StoppedScan, EndsAfterTheFrameWithEveryRowWholeAndTheNextRecordingUnscanned) {
+TEST_P(StoppedScan, EndsWithEveryRowWholeAndTheNextRecordingUnscanned) {
     makeRecording(
         "videotestsrc pattern=ball motion=sweep num-buffers=6000 ! "
         "video/x-raw,width=160,height=120,framerate=25/1 ! jpegenc ! avimux",
@@ -161,8 +163,10 @@ TEST_P(StoppedScan, EndsAfterTheFrameWithEveryRowWholeAndTheNextRecordingUnscann
 
     EXPECT_EQ(run.exitCode, GetParam().status);
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_EQ(lines[0].rfind("brelk-scan: long.avi: stopped by a signal after frame ", 0), 0u);
+    ASSERT_EQ(lines.size(), GetParam().said ? 1u : 0u) << run.err;
+    if (GetParam().said) {
+        EXPECT_EQ(lines[0].rfind("brelk-scan: long.avi: stopped by a signal after frame ", 0), 0u);
+    }
 
     const std::string table = contentOf(pathOf("t.csv"));
     ASSERT_FALSE(table.empty());
@@ -175,8 +179,10 @@ TEST_P(StoppedScan, EndsAfterTheFrameWithEveryRowWholeAndTheNextRecordingUnscann
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedScan,
-                         ::testing::Values(StopCase{"Interrupt", SIGINT, 130},
-                                           StopCase{"Terminate", SIGTERM, 143}),
+                         ::testing::Values(StopCase{"Interrupt", SIGINT, 130, true},
+                                           StopCase{"Terminate", SIGTERM, 143, true},
+                                           // Rows written whole leave no torn one.
+                                           StopCase{"Kill", SIGKILL, 128 + SIGKILL, false}),
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                              return info.param.name;
                          });
