@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -100,8 +101,9 @@ void HostileHttpServer::serve() {
 
 const std::string& smallJpegPicture() {
     static const std::string picture = [] {
-        char name[] = "/tmp/hostile-picture-XXXXXX";
-        const int file = ::mkstemp(name);
+        std::string name =
+            (std::filesystem::temp_directory_path() / "hostile-picture-XXXXXX").string();
+        const int file = ::mkstemp(name.data());
         ::close(file);
         const std::string command =
             std::string(
@@ -113,7 +115,7 @@ const std::string& smallJpegPicture() {
             std::ifstream in(name, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        std::remove(name);
+        std::remove(name.c_str());
         return bytes;
     }();
     return picture;

@@ -49,10 +49,10 @@ long endedProcess() {
 class NewFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/new-file-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "new-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
-        handle = ::open(pattern, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        handle = ::open(pattern.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(handle, 0);
     }
     void TearDown() override {
