@@ -1,11 +1,13 @@
 #pragma once
 
 // The table of snapshots: one row each, comma-separated with a header row.
+// Each row reaches the file whole, in one write, so that a scan ended at any
+// moment leaves whole rows only.
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/band.h"
 
@@ -27,16 +29,21 @@ class CsvTable {
     CsvTable& operator=(const CsvTable&) = delete;
     ~CsvTable();
 
-    // "-" is standard output. False, with `problem`, when the file cannot be
-    // made; the header row is written at once.
-    bool open(const std::string& fileName, std::string* problem);
+    // "-" is standard output. The file must not be one of `recordings`, nor
+    // a symbolic link, nor anything but a table this program wrote before,
+    // which is then replaced. False, with `problem`, when it is refused or
+    // cannot be made; the header row is written at once.
+    bool open(const std::string& fileName, const std::vector<std::string>& recordings,
+              std::string* problem);
     void write(const SnapshotRow& row);
-    // Writes out what is buffered; false, with `problem`, when any write of
-    // the table failed.
+    // False, with `problem`, when any write of the table failed.
     bool close(std::string* problem);
     const std::string& fileName() const { return fileName_; }
 
   private:
-    std::FILE* file_ = nullptr;
+    void writeLine(const std::string& line);
+
+    int file_ = -1;
     std::string fileName_;
+    int writeError_ = 0;
 };

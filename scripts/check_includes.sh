@@ -10,8 +10,8 @@ cd "$root"
 
 declare -A allowed=(
     [analysis]="analysis bitmap_info"
-    [capture]="analysis bitmap_info capture platform/api"
-    [ui]="analysis bitmap_info capture ui resources platform/api platform/framework"
+    [capture]="analysis bitmap_info capture messages platform/api"
+    [ui]="analysis bitmap_info capture messages ui resources platform/api platform/framework"
 )
 # Internal to the framework although it lives beside its public headers.
 internal_headers="platform/framework/integer_text.h"

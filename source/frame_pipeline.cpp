@@ -11,9 +11,11 @@
 #include <mutex>
 
 #include "source/internal/failure_reason.h"
+#include "source/internal/frame_size_limit.h"
 #include "source/internal/gstreamer.h"
 #include "source/internal/sample_frame.h"
 #include "source/internal/source_element.h"
+#include "source/internal/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -225,6 +227,9 @@ bool build(State& state) {
         state.failure = "its video cannot be converted";
         return false;
     }
+    GstPad* entry = gst_element_get_static_pad(state.videoEntry, "sink");
+    refuseOversizedFrames(state.pipeline, entry);
+    gst_object_unref(entry);
     state.bus = gst_element_get_bus(state.pipeline);
     return true;
 }
@@ -253,6 +258,13 @@ void noteElementMessage(State& state, GstMessage* message) {
     }
     state.evidence.videoDecoderMissing =
         state.evidence.videoDecoderMissing || isMissingVideoDecoder(message);
+}
+
+void noteRefusal(State& state, GstMessage* message) {
+    const GstStructure* details = gst_message_get_structure(message);
+    if (details != nullptr && gst_structure_has_name(details, kSourceRefused)) {
+        state.failure = gst_structure_get_string(details, "reason");
+    }
 }
 
 void noteError(State& state, GstMessage* message) {
@@ -312,8 +324,8 @@ PipelineStatus FramePipeline::status() {
     if (!state.failure.empty() || state.bus == nullptr) {
         return PipelineStatus::kFailed;
     }
-    const auto kinds =
-        static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS);
+    const auto kinds = static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
+                                                   GST_MESSAGE_APPLICATION | GST_MESSAGE_EOS);
     while (GstMessage* message = gst_bus_pop_filtered(state.bus, kinds)) {
         switch (GST_MESSAGE_TYPE(message)) {
             case GST_MESSAGE_ELEMENT:
@@ -321,6 +333,9 @@ PipelineStatus FramePipeline::status() {
                 break;
             case GST_MESSAGE_ERROR:
                 noteError(state, message);
+                break;
+            case GST_MESSAGE_APPLICATION:
+                noteRefusal(state, message);
                 break;
             default:
                 state.ended = true;

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "source/internal/frame_size_limit.h"
+
 namespace frame_source {
 
 bool gstreamerStarted(std::string* problem) {
@@ -15,7 +17,9 @@ bool gstreamerStarted(std::string* problem) {
             failure = std::string("GStreamer cannot start: ") +
                       (error != nullptr ? error->message : "unknown error");
             g_clear_error(&error);
+            return;
         }
+        parseJpegBeforeDecoding();
     });
     if (!failure.empty() && problem != nullptr) {
         *problem = failure;

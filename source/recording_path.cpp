@@ -1,4 +1,4 @@
-#include "source/internal/recording_path.h"
+#include "source/recording_path.h"
 
 #include <gst/gst.h>
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "messages/escaped_name.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/camera_uri.h"
 #include "platform/framework/program_entry.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int kCommandLineTrouble = 2;
 
 int refuse(const std::string& problem) {
-    std::fprintf(stderr, "brelk: %s\n", problem.c_str());
+    std::fprintf(stderr, "brelk: %s\n", escapedName(problem).c_str());
     printUsageHint(stderr);
     return kCommandLineTrouble;
 }
