@@ -62,7 +62,8 @@ std::string problemWithUri(const char* uri) {
             problem = problemWithRecording(text);
             break;
         case platform::SourceKind::kUnknown:
-            problem = "unknown scheme (rtsp://, rtsps://, http://, https://, file:// or a file path)";
+            problem =
+                "unknown scheme (rtsp://, rtsps://, http://, https://, file:// or a file path)";
             break;
     }
     if (text.empty()) {

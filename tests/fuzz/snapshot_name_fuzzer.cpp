@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string expectedTail(int number) { return "xx" + std::to_string(number) + ".jpg"; }
+std::string expectedTail(int number) {
+    return "xx" + std::to_string(number) + ".jpg";
+}
 
 }  // namespace
 
