@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_files.h"
+
 struct RunSetup {
     // The working folder.
     std::string folder;
@@ -25,8 +27,6 @@ struct ScanRun {
 
 // Fails the test, and ends the program, when it runs longer than a minute.
 ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup);
-
-std::vector<std::string> linesOf(const std::string& text);
 
 // A fresh working folder for each test, removed afterwards.
 class ScanTest : public ::testing::Test {

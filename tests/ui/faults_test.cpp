@@ -14,6 +14,7 @@
 #include "platform/api/window.h"
 #include "program_run.h"
 #include "snapshot_files.h"
+#include "tests/support/repeat_until.h"
 
 namespace {
 
@@ -99,14 +100,12 @@ TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
             return changed;
         };
         const auto tickUntil = [&](auto condition, std::chrono::seconds limit) {
-            const auto deadline = std::chrono::steady_clock::now() + limit;
-            while (std::chrono::steady_clock::now() < deadline) {
-                tick();
-                if (condition()) {
-                    return true;
-                }
-            }
-            return false;
+            return repeatUntil(
+                [&] {
+                    tick();
+                    return condition();
+                },
+                limit);
         };
         int unchangedTicks = 0;
         ASSERT_TRUE(tickUntil(
