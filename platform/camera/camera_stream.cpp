@@ -8,7 +8,7 @@
 
 #include "platform/camera/camera_source.h"
 #include "platform/camera/source_uri.h"
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ std::string pipelineBehindSource() {
 }
 
 bool gstreamerReady() {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state == nullptr) {
         return false;
     }

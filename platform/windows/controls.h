@@ -7,7 +7,7 @@
 
 #include <QRect>
 
-#include "platform/framework/dialog_template.h"
+#include "platform/api/dialog_template.h"
 
 class QWidget;
 

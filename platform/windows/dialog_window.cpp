@@ -14,7 +14,7 @@
 #include "platform/windows/next_exposure.h"
 #include "platform/windows/window_placement.h"
 #include "platform/windows/window_registry.h"
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 namespace {
@@ -35,7 +35,7 @@ DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     clientPicture_.fill(background());
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         state->dialogWindows.push_back(this);
     }
@@ -43,7 +43,7 @@ DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
 }
 
 DialogWindow::~DialogWindow() {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         auto& windows = state->dialogWindows;
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
@@ -51,12 +51,12 @@ DialogWindow::~DialogWindow() {
 }
 
 std::vector<DialogWindow*> DialogWindow::all() {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     return state == nullptr ? std::vector<DialogWindow*>() : state->dialogWindows;
 }
 
 DialogWindow* DialogWindow::lastActivated() {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     return state == nullptr ? nullptr : state->lastActivatedDialog.data();
 }
 
@@ -178,7 +178,7 @@ void DialogWindow::deliverPendingPaint() {
 }
 
 void DialogWindow::deliverAllPendingPaints() {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     if (state == nullptr) {
         return;
     }
@@ -199,7 +199,7 @@ bool DialogWindow::event(QEvent* event) {
         exposedSinceShown_ = false;
         invalidate(rect(), false);
     }
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (event->type() == QEvent::WindowActivate && state != nullptr) {
         state->lastActivatedDialog = this;
     }

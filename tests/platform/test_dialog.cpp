@@ -1,7 +1,7 @@
 #include "test_dialog.h"
 
+#include "platform/api/dialog_template.h"
 #include "platform/framework/app.h"
-#include "platform/framework/dialog_template.h"
 #include "platform/framework/paint_dc.h"
 
 namespace {
