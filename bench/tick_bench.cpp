@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     }
     // The benchmarks run the parts of the tick themselves, without the camera
     // and without saving snapshots.
-    KillTimer(main.m_hWnd, kTickTimer);
+    platform::testing::stopTimer(main.m_hWnd, kTickTimer);
     if (!platform::testing::processEventsUntil([] { return analysisRectTaken; }, kShowTimeoutMs)) {
         std::cerr << "the analysis window did not paint\n";
         return 1;

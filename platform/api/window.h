@@ -7,7 +7,6 @@
 
 BOOL IsWindow(HWND window);
 BOOL IsIconic(HWND window);
-BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL DestroyWindow(HWND window);
 BOOL GetClientRect(HWND window, LPRECT rect);

@@ -50,11 +50,6 @@ DialogWindow::~DialogWindow() {
     }
 }
 
-std::vector<DialogWindow*> DialogWindow::all() {
-    const WindowsState* state = windowsState();
-    return state == nullptr ? std::vector<DialogWindow*>() : state->dialogWindows;
-}
-
 DialogWindow* DialogWindow::lastActivated() {
     const WindowsState* state = windowsState();
     return state == nullptr ? nullptr : state->lastActivatedDialog.data();
@@ -174,17 +169,6 @@ void DialogWindow::deliverPendingPaint() {
     if (stillHere && !validatedDuringPaint_) {
         waitingForPaint_ = QRect();
         eraseRequested_ = false;
-    }
-}
-
-void DialogWindow::deliverAllPendingPaints() {
-    const WindowsState* state = windowsState();
-    if (state == nullptr) {
-        return;
-    }
-    // By index, since a paint may open or close windows.
-    for (std::size_t i = 0; i < state->dialogWindows.size(); ++i) {
-        state->dialogWindows[i]->deliverPendingPaint();
     }
 }
 

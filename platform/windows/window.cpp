@@ -30,11 +30,6 @@ BOOL IsIconic(HWND window) {
     return widget != nullptr && widget->isMinimized();
 }
 
-BOOL IsWindowVisible(HWND window) {
-    const QWidget* widget = windowOf(window);
-    return widget != nullptr && widget->isVisible();
-}
-
 BOOL ShowWindow(HWND window, int command) {
     QWidget* widget = windowOf(window);
     if (widget == nullptr) {

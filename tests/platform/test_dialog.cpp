@@ -100,9 +100,9 @@ void TestDialog::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
 }
 
-void TestDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+void TestDialog::OnKeyDown(UINT key, UINT, UINT) {
     keys.push_back(key);
-    CDialog::OnKeyDown(key, repeat, flags);
+    Default();
 }
 
 HCURSOR TestDialog::OnQueryDragIcon() {

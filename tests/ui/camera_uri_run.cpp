@@ -5,6 +5,7 @@
 #include "analysis/frame_store.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "tests/support/repeat_until.h"
 #include "ui/win2_dlg.h"
 
@@ -12,7 +13,7 @@ BOOL CameraUriRun::runOn(const std::string& uri, const std::function<void()>& sc
     useCameraUri(uri.c_str());
     return startProgram(
         [this] {
-            return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE ||
+            return platform::testing::isVisible(analysisWindow.GetSafeHwnd()) ||
                    !messageBoxes_->shown().empty();
         },
         scenario);

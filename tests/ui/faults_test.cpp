@@ -12,6 +12,7 @@
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "program_run.h"
 #include "snapshot_files.h"
 #include "tests/support/repeat_until.h"
@@ -117,7 +118,7 @@ TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
             << "the picture never froze";
         EXPECT_TRUE(tickUntil(frameChanged, std::chrono::seconds(6)))
             << "the camera was not taken up again";
-        EXPECT_TRUE(IsWindowVisible(mainWindow()));
+        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
     });
 }
 
