@@ -22,4 +22,3 @@ HWND SetFocus(HWND window);
 // that one.
 HWND GetLastActivePopup(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);

@@ -11,6 +11,7 @@
 #include "platform/api/gdi_objects.h"
 #include "platform/api/window.h"
 #include "platform/api/window_text.h"
+#include "platform/windows/controls.h"
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/key_codes.h"
 #include "platform/windows/timer.h"
@@ -100,7 +101,7 @@ void pressKey(HWND window, UINT virtualKey, UINT modifiers) {
 int focusedControlId(HWND dialog) {
     const QWidget* widget = widgetOf(dialog);
     const QWidget* focus = widget != nullptr ? widget->focusWidget() : nullptr;
-    return focus != nullptr ? GetDlgCtrlID(handleOf(focus)) : 0;
+    return focus != nullptr ? controlIdOf(handleOf(focus)) : 0;
 }
 
 std::string selectedText(HWND control) {
@@ -144,6 +145,16 @@ bool stopTimer(HWND window, UINT_PTR id) {
     QTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
     delete timer;
     return timer != nullptr;
+}
+
+int controlIdOf(HWND control) {
+    const QWidget* widget = widgetOf(control);
+    return widget == nullptr ? 0 : widget->property(kControlIdProperty).toInt();
+}
+
+DWORD lastError() {
+    const WindowsState* state = windowsState();
+    return state == nullptr ? ERROR_SUCCESS : state->lastError;
 }
 
 bool isVisible(HWND window) {

@@ -37,6 +37,11 @@ void flushPaints();
 bool hasTimer(HWND window, UINT_PTR id);
 // Ends that timer; whether there was one.
 bool stopTimer(HWND window, UINT_PTR id);
+// The identifier of a dialog's control, 0 for a window that is none.
+int controlIdOf(HWND control);
+// Why the last call of the window system that failed did, ERROR_SUCCESS
+// while none has.
+DWORD lastError();
 // Whether the window is shown, and the windows it lies in too.
 bool isVisible(HWND window);
 // The text of the dialog's control, up to 255 characters, and a new text in

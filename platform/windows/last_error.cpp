@@ -1,6 +1,5 @@
 #include "platform/windows/last_error.h"
 
-#include "platform/api/last_error.h"
 #include "platform/windows/windows_state.h"
 
 namespace platform {
@@ -13,8 +12,3 @@ void setLastError(DWORD code) {
 }
 
 }  // namespace platform
-
-DWORD GetLastError() {
-    const platform::WindowsState* state = platform::windowsState();
-    return state == nullptr ? ERROR_SUCCESS : state->lastError;
-}

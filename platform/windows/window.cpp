@@ -116,11 +116,6 @@ HWND GetDlgItem(HWND dialog, int id) {
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND control) {
-    const QWidget* widget = windowOf(control);
-    return widget == nullptr ? 0 : widget->property(platform::kControlIdProperty).toInt();
-}
-
 HWND GetLastActivePopup(HWND window) {
     const platform::DialogWindow* active = platform::DialogWindow::lastActivated();
     const QWidget* widget = platform::widgetOf(window);

@@ -12,7 +12,6 @@
 #include "analysis/frame_store.h"
 #include "platform/api/gdi_bitmaps.h"
 #include "platform/api/gdi_objects.h"
-#include "platform/api/last_error.h"
 #include "platform/testing/testing.h"
 #include "platform/windows/window_registry.h"
 #include "tests/platform/picture.h"
@@ -124,7 +123,7 @@ TEST_F(ReadBackTest, FailuresGiveZeroAndLeaveTheBitsAlone) {
               0);
     EXPECT_EQ(GetDIBits(memory, bitmap, kFrameHeight, 1, bits.data(), &info, DIB_RGB_COLORS), 0);
     EXPECT_EQ(GetDIBits(memory, bitmap, 0, kFrameHeight, nullptr, &info, DIB_RGB_COLORS), 0);
-    EXPECT_NE(GetLastError(), 0u);
+    EXPECT_NE(platform::testing::lastError(), 0u);
     EXPECT_EQ(std::count(bits.begin(), bits.end(), 0xABCDEFu), kFramePixels);
 
     EXPECT_FALSE(DeleteObject(bitmap)) << "a bitmap in use stays";
