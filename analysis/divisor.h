@@ -84,6 +84,20 @@ constexpr bool hasShortReciprocal(std::uint32_t d) {
     return excess <= (std::uint64_t{1} << division.shift);
 }
 
+// Calls filter(division) with the cheapest exact division by d >= 1 that a
+// vector unit with a high-word multiply has: a shift for a power of two,
+// the 32-bit reciprocal where it is exact, the 33-bit one otherwise.
+template <typename Filter>
+void withVectorDivisionBy(std::uint32_t d, Filter&& filter) {
+    if (isPowerOfTwo(d)) {
+        filter(shiftDivisionBy(d));
+    } else if (hasShortReciprocal(d)) {
+        filter(shortReciprocalDivisionBy(d));
+    } else {
+        filter(reciprocalDivisionBy(d));
+    }
+}
+
 // (256 x) / d for a grey value x <= 255 and any d >= 1, with one small
 // multiply. Take 2^s as the smallest power of two above 255 d and
 // K = 256 * 2^s / d rounded up: K overshoots 256 * 2^s / d by less than 1, so

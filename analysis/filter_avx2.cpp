@@ -87,6 +87,15 @@ BRELK_AVX2 void storeVector(void* to, __m256i vector) {
     _mm256_storeu_si256(static_cast<__m256i*>(to), vector);
 }
 
+BRELK_AVX2 Avx2ShiftQuotients quotientsFor(std::uint32_t, ShiftDivision divide) {
+    return Avx2ShiftQuotients(divide);
+}
+
+template <typename Division>
+BRELK_AVX2 Avx2ReciprocalQuotients<Division> quotientsFor(std::uint32_t divisor, Division divide) {
+    return {greyShareDivisionBy(divisor), divide};
+}
+
 template <typename Quotients>
 BRELK_AVX2 void filterFrameByAvx2(Quotients quotients) {
     // Lane 0 of accumulator vector j holds pixel 2j, lane 1 pixel 2j + 1.
@@ -134,16 +143,18 @@ BRELK_AVX2 void filterFrameByAvx2(Quotients quotients) {
     }
 }
 
+// The frame filter for each kind of division, built for the vector unit.
+struct Avx2FrameFilter {
+    std::uint32_t divisor;
+
+    template <typename Division>
+    BRELK_AVX2 void operator()(Division divide) const {
+        filterFrameByAvx2(quotientsFor(divisor, divide));
+    }
+};
+
 }  // namespace
 
 BRELK_AVX2 void filterInAvx2(std::uint32_t divisor) {
-    if (isPowerOfTwo(divisor)) {
-        filterFrameByAvx2(Avx2ShiftQuotients(shiftDivisionBy(divisor)));
-    } else if (hasShortReciprocal(divisor)) {
-        filterFrameByAvx2(Avx2ReciprocalQuotients<ShortReciprocalDivision>(
-            greyShareDivisionBy(divisor), shortReciprocalDivisionBy(divisor)));
-    } else {
-        filterFrameByAvx2(Avx2ReciprocalQuotients<ReciprocalDivision>(
-            greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
-    }
+    withVectorDivisionBy(divisor, Avx2FrameFilter{divisor});
 }

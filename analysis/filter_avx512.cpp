@@ -100,6 +100,16 @@ BRELK_AVX512 __m512i spreadIndices(int vector) {
                              p + 3, p + 3, 0);
 }
 
+BRELK_AVX512 Avx512ShiftQuotients quotientsFor(std::uint32_t, ShiftDivision divide) {
+    return Avx512ShiftQuotients(divide);
+}
+
+template <typename Division>
+BRELK_AVX512 Avx512ReciprocalQuotients<Division> quotientsFor(std::uint32_t divisor,
+                                                              Division divide) {
+    return {greyShareDivisionBy(divisor), divide};
+}
+
 template <typename Quotients>
 BRELK_AVX512 void filterFrameByAvx512(Quotients quotients) {
     // Word 0 of each of the eight pixels of two vectors: into the low half
@@ -145,16 +155,18 @@ BRELK_AVX512 void filterFrameByAvx512(Quotients quotients) {
     }
 }
 
+// The frame filter for each kind of division, built for the vector unit.
+struct Avx512FrameFilter {
+    std::uint32_t divisor;
+
+    template <typename Division>
+    BRELK_AVX512 void operator()(Division divide) const {
+        filterFrameByAvx512(quotientsFor(divisor, divide));
+    }
+};
+
 }  // namespace
 
 BRELK_AVX512 void filterInAvx512(std::uint32_t divisor) {
-    if (isPowerOfTwo(divisor)) {
-        filterFrameByAvx512(Avx512ShiftQuotients(shiftDivisionBy(divisor)));
-    } else if (hasShortReciprocal(divisor)) {
-        filterFrameByAvx512(Avx512ReciprocalQuotients<ShortReciprocalDivision>(
-            greyShareDivisionBy(divisor), shortReciprocalDivisionBy(divisor)));
-    } else {
-        filterFrameByAvx512(Avx512ReciprocalQuotients<ReciprocalDivision>(
-            greyShareDivisionBy(divisor), reciprocalDivisionBy(divisor)));
-    }
+    withVectorDivisionBy(divisor, Avx512FrameFilter{divisor});
 }

@@ -14,8 +14,8 @@
 #include "platform/api/camera_choice.h"
 #include "platform/api/timer.h"
 #include "platform/api/window.h"
+#include "platform/gdi/window_system.h"
 #include "platform/testing/testing.h"
-#include "platform/windows/window_system.h"
 #include "resources/resource.h"
 #include "ui/analysis_rect.h"
 #include "ui/brelk_dlg.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     }
     // The benchmarks run the parts of the tick themselves, without the camera
     // and without saving snapshots.
-    KillTimer(main.m_hWnd, kTickTimer);
+    platform::testing::stopTimer(main.m_hWnd, kTickTimer);
     if (!platform::testing::processEventsUntil([] { return analysisRectTaken; }, kShowTimeoutMs)) {
         std::cerr << "the analysis window did not paint\n";
         return 1;

@@ -1,7 +1,7 @@
 // The window templates of the main window and the analysis window. Places
 // and sizes are in dialog units; the controls stand in tab order.
 
-#include "platform/framework/dialog_template.h"
+#include "platform/api/dialog_template.h"
 #include "resources/resource.h"
 
 namespace {

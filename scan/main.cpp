@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "messages/save_report.h"
@@ -19,19 +20,12 @@ namespace {
 
 constexpr int kAllScanned = 0;
 constexpr int kSomethingFailed = 1;
-constexpr int kCommandLineTrouble = 2;
-
-int refuseCommandLine(const std::string& problem) {
-    std::fprintf(stderr, "brelk-scan: %s\n", problem.c_str());
-    printUsageHint(stderr);
-    return kCommandLineTrouble;
-}
 
 int scanAll(const ScanOptions& options) {
     for (const std::string& recording : options.recordings) {
         if (frame_source::isUriWithControlCharacter(recording)) {
             reportProblem(recording, frame_source::SourceName::uri(recording).problem());
-            return kCommandLineTrouble;
+            return cli::kCommandLineTrouble;
         }
     }
     std::string problem;
@@ -40,7 +34,7 @@ int scanAll(const ScanOptions& options) {
         folder = std::make_unique<SnapshotFolder>(options.outFolder);
         if (!folder->prepare(&problem)) {
             reportProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
-            return kCommandLineTrouble;
+            return cli::kCommandLineTrouble;
         }
     }
     std::unique_ptr<CsvTable> table;
@@ -48,7 +42,7 @@ int scanAll(const ScanOptions& options) {
         table = std::make_unique<CsvTable>();
         if (!table->open(options.csvFile, options.recordings, &problem)) {
             reportProblem(options.csvFile, problem);
-            return kCommandLineTrouble;
+            return cli::kCommandLineTrouble;
         }
     }
 
@@ -82,17 +76,8 @@ int main(int argc, char* argv[]) {
     noteStopSignals();
 
     const CommandLine line = parseCommandLine(argc, argv);
-    switch (line.command) {
-        case Command::Help:
-            printHelp(stdout);
-            return kAllScanned;
-        case Command::Version:
-            printVersion(stdout);
-            return kAllScanned;
-        case Command::Usage:
-            return refuseCommandLine(line.problem);
-        case Command::Scan:
-            break;
+    if (const std::optional<int> status = cli::answer(kBrelkScan, line.reading)) {
+        return *status;
     }
     return scanAll(line.options);
 }

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
-# Fails when a subsystem includes across its boundary: Qt, GStreamer or GLib
-# anywhere in analysis/, capture/ or ui/, or a header of the platform layer
-# other than its Qt-free calls (platform/api/) and, for ui/, its framework
-# (platform/framework/). analysis/ sees nothing of the platform at all.
+# What the include folders of cmake/boundaries.cmake cannot refuse: an
+# include that climbs out of its folder ("../"), which the compiler finds
+# beside the including file whatever the library sees, and a header kept
+# inside its library although it lives beside the library's other headers,
+# or in a folder of its own inside it.
 # scripts/check_includes.sh [ROOT]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
-declare -A allowed=(
-    [analysis]="analysis bitmap_info"
-    [capture]="analysis bitmap_info capture messages platform/api"
-    [ui]="analysis bitmap_info capture messages ui resources platform/api platform/framework"
+# header, or folder of headers ending in "/" | the folder whose files alone
+# may include it
+internal_headers=(
+    "platform/framework/integer_text.h|platform/framework"
+    "source/internal/|source"
 )
-# Internal to the framework although it lives beside its public headers.
-internal_headers="platform/framework/integer_text.h"
-toolkit='^#include <(Q[A-Za-z]*|gst/|glib|gio/|gobject/)'
 
 failures=0
 report() {
@@ -23,29 +22,22 @@ report() {
     failures=$((failures + 1))
 }
 
-for subsystem in analysis capture ui; do
-    while IFS= read -r file; do
-        while IFS= read -r line; do
-            if [[ "$line" =~ $toolkit ]]; then
-                report "$file" "includes the toolkit: $line"
-                continue
-            fi
-            [[ "$line" =~ ^#include\ \"([^\"]+)\" ]] || continue
-            header="${BASH_REMATCH[1]}"
-            permitted=false
-            for folder in ${allowed[$subsystem]}; do
-                [[ "$header" == "$folder"/* ]] && permitted=true
-            done
-            for internal in $internal_headers; do
-                [[ "$header" == "$internal" ]] && permitted=false
-            done
-            $permitted || report "$file" "includes $header, which $subsystem/ may not see"
-        done < <(grep -E '^#include ' "$file")
-    done < <(find "$subsystem" -name '*.h' -o -name '*.cpp' | sort)
-done
+while IFS= read -r file; do
+    while IFS= read -r line; do
+        [[ "$line" =~ ^#include\ \"([^\"]+)\" ]] || continue
+        header="${BASH_REMATCH[1]}"
+        [[ "$header" == ../* || "$header" == */../* ]] &&
+            report "$file" "includes $header, outside its folder"
+        for internal in "${internal_headers[@]}"; do
+            [[ "$header" == "${internal%%|*}"* && "$file" != "${internal#*|}"/* ]] &&
+                report "$file" "includes $header, which is internal to ${internal#*|}/"
+        done
+    done < <(grep -E '^#include ' "$file")
+done < <(find . -path ./build\* -prune -o -path ./tests -prune -o -path ./bench -prune -o \
+    \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures include(s) across a boundary" >&2
     exit 1
 fi
-echo "Includes stay within their boundaries"
+echo "Includes stay within their folders"

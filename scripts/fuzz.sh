@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
-"$root/scripts/build.sh" build-fuzz -DBRELK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+"$root/scripts/build.sh" build-fuzz -DBRELK_FUZZ=ON -DBRELK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 for corpus in "$root"/tests/fuzz/corpus/*/; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the plain build, the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzzer for a short bounded time. Exits non-zero on any failure.
+# Installs what is missing, checks the formatting, builds and runs every test:
+# the plain build, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer for a short bounded time. Every
+# build takes a warning as an error. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -14,8 +15,11 @@ run_suite() {
     (cd "$root/$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 }
 
+echo "== Format"
+"$root/scripts/check_format.sh" "$root"
+
 echo "== Plain build"
-"$root/scripts/build.sh" build
+"$root/scripts/build.sh" build -DBRELK_WERROR=ON
 run_suite build
 
 echo "== Sanitizer build"
@@ -30,7 +34,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # the normal one.
 export GST_PLUGIN_LOADING_WHITELIST="gstreamer:gst-plugins-base:gst-plugins-good:brelk"
 export GST_REGISTRY="$root/build-sanitize/gstreamer-registry.bin"
-"$root/scripts/build.sh" build-sanitize -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
+"$root/scripts/build.sh" build-sanitize -DBRELK_WERROR=ON -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
 run_suite build-sanitize
 
 echo "== Fuzzers"

@@ -9,8 +9,8 @@
 #include "source/internal/camera_devices.h"
 #include "source/internal/camera_mode.h"
 #include "source/internal/frame_size_limit.h"
-#include "source/recording_path.h"
 #include "source/internal/source_refusal.h"
+#include "source/recording_path.h"
 
 namespace frame_source {
 namespace {

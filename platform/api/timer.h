@@ -6,6 +6,5 @@
 
 // A timer message with the identifier about every `milliseconds`; a running
 // timer of the same identifier is replaced. Timers always send WM_TIMER to
-// the window: `callback` must be nullptr.
+// the window: `callback` must be nullptr. A timer ends with its window.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, void* callback);
-BOOL KillTimer(HWND window, UINT_PTR id);

@@ -7,7 +7,6 @@
 
 BOOL IsWindow(HWND window);
 BOOL IsIconic(HWND window);
-BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL DestroyWindow(HWND window);
 BOOL GetClientRect(HWND window, LPRECT rect);
@@ -23,4 +22,3 @@ HWND SetFocus(HWND window);
 // that one.
 HWND GetLastActivePopup(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);

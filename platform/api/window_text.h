@@ -6,5 +6,3 @@
 
 int GetWindowTextA(HWND window, LPSTR text, int capacity);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
-UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int capacity);
-BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);

@@ -4,10 +4,10 @@
 
 #include "platform/api/default_procedure.h"
 #include "platform/api/dialog_navigation.h"
+#include "platform/api/dialog_template.h"
 #include "platform/api/window.h"
 #include "platform/framework/app.h"
 #include "platform/framework/data_exchange.h"
-#include "platform/framework/dialog_template.h"
 #include "platform/windows/dialog_builder.h"
 #include "platform/windows/dialog_navigation.h"
 #include "platform/windows/dialog_window.h"

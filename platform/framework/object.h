@@ -8,8 +8,6 @@
 struct CRuntimeClass {
     const char* m_lpszClassName;
     const CRuntimeClass* m_pBaseClass;
-
-    bool IsDerivedFrom(const CRuntimeClass* base) const;
 };
 
 class CObject {
@@ -18,8 +16,6 @@ class CObject {
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
-
-    bool IsKindOf(const CRuntimeClass* runtimeClass) const;
 };
 
 // clang-format off

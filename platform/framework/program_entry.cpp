@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/framework/app.h"
+#include "platform/gdi/window_system.h"
 #include "platform/windows/display_failure.h"
-#include "platform/windows/window_system.h"
 
 namespace platform {
 

@@ -29,10 +29,6 @@ BOOL CWnd::DestroyWindow() {
     return ::DestroyWindow(m_hWnd);
 }
 
-BOOL CWnd::IsWindowVisible() const {
-    return ::IsWindowVisible(m_hWnd);
-}
-
 BOOL CWnd::IsIconic() const {
     return ::IsIconic(m_hWnd);
 }
@@ -41,20 +37,12 @@ void CWnd::GetClientRect(LPRECT rect) const {
     ::GetClientRect(m_hWnd, rect);
 }
 
-void CWnd::Invalidate(BOOL erase) {
-    ::InvalidateRect(m_hWnd, nullptr, erase);
-}
-
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
     ::InvalidateRect(m_hWnd, rect, erase);
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT milliseconds, void* callback) {
     return ::SetTimer(m_hWnd, id, milliseconds, callback);
-}
-
-BOOL CWnd::KillTimer(UINT_PTR id) {
-    return ::KillTimer(m_hWnd, id);
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
@@ -116,14 +104,6 @@ void CWnd::OnPaint() {
 
 void CWnd::OnTimer(UINT_PTR) {
     Default();
-}
-
-void CWnd::OnKeyDown(UINT, UINT, UINT) {
-    Default();
-}
-
-HCURSOR CWnd::OnQueryDragIcon() {
-    return reinterpret_cast<HCURSOR>(Default());
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

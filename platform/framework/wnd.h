@@ -20,13 +20,10 @@ class CWnd : public CCmdTarget {
     HWND GetSafeHwnd() const;
     BOOL ShowWindow(int command);
     BOOL DestroyWindow();
-    BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
     void GetClientRect(LPRECT rect) const;
-    void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds, void* callback);
-    BOOL KillTimer(UINT_PTR id);
     HICON SetIcon(HICON icon, BOOL bigIcon);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
@@ -48,8 +45,6 @@ class CWnd : public CCmdTarget {
     // default processing.
     void OnPaint();
     void OnTimer(UINT_PTR id);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    HCURSOR OnQueryDragIcon();
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,6 +1,6 @@
 #include "platform/gdi/device_context.h"
 
-#include "platform/windows/window_system_state.h"
+#include "platform/gdi/gdi_state.h"
 
 namespace platform {
 namespace {
@@ -56,7 +56,7 @@ const QImage* DeviceContext::surface() const {
 }
 
 HDC addContext(DeviceContext*& context) {
-    WindowSystemState* state = windowSystemState();
+    GdiState* state = gdiState();
     if (state == nullptr) {
         context = nullptr;
         return nullptr;
@@ -65,7 +65,7 @@ HDC addContext(DeviceContext*& context) {
 }
 
 DeviceContext* contextOf(HDC handle) {
-    const WindowSystemState* state = windowSystemState();
+    const GdiState* state = gdiState();
     return state == nullptr ? nullptr : state->contexts.find(numberOf(handle));
 }
 
@@ -75,11 +75,11 @@ bool removeContext(HDC handle) {
         return false;
     }
     context->finish();
-    return windowSystemState()->contexts.remove(numberOf(handle));
+    return gdiState()->contexts.remove(numberOf(handle));
 }
 
 HBITMAP addBitmap(const QImage& image) {
-    WindowSystemState* state = windowSystemState();
+    GdiState* state = gdiState();
     if (state == nullptr) {
         return nullptr;
     }
@@ -90,7 +90,7 @@ HBITMAP addBitmap(const QImage& image) {
 }
 
 Bitmap* bitmapOf(HGDIOBJ handle) {
-    const WindowSystemState* state = windowSystemState();
+    const GdiState* state = gdiState();
     return state == nullptr ? nullptr : state->bitmaps.find(numberOf(handle));
 }
 
@@ -99,7 +99,7 @@ bool removeBitmap(HGDIOBJ handle) {
     if (bitmap == nullptr) {
         return false;
     }
-    WindowSystemState* state = windowSystemState();
+    GdiState* state = gdiState();
     const bool selected = state->contexts.any(
         [handle](const DeviceContext& context) { return context.selectedBitmap == handle; });
     if (selected) {

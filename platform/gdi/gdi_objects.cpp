@@ -1,10 +1,10 @@
 #include "platform/api/gdi_objects.h"
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_state.h"
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/last_error.h"
 #include "platform/windows/window_registry.h"
-#include "platform/windows/window_system_state.h"
 
 // Contexts and bitmaps: getting, selecting and releasing them.
 
@@ -14,7 +14,7 @@ namespace {
 // that selecting one answers the one before, as callers restoring it expect.
 // Made on first use; nullptr while the window system is not running.
 HGDIOBJ stockBitmap() {
-    platform::WindowSystemState* state = platform::windowSystemState();
+    platform::GdiState* state = platform::gdiState();
     if (state == nullptr) {
         return nullptr;
     }

@@ -3,9 +3,9 @@
 #include "platform/api/gdi_text.h"
 #include "platform/gdi/context_picture.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_state.h"
 #include "platform/gdi/glyph_cells.h"
 #include "platform/windows/last_error.h"
-#include "platform/windows/window_system_state.h"
 
 // Text in the window system's default font: a fixed font whose digits are 8
 // pixels wide, so that three-digit numbers 24 pixels apart never touch, drawn
@@ -22,7 +22,7 @@ constexpr int kFontPixels = 13;
 constexpr int kLaidOutTextsKept = 4096;
 
 const platform::LaidOutText& laidOut(const QString& string) {
-    QHash<QString, platform::LaidOutText>& texts = platform::windowSystemState()->laidOutTexts;
+    QHash<QString, platform::LaidOutText>& texts = platform::gdiState()->laidOutTexts;
     const auto found = texts.constFind(string);
     if (found != texts.constEnd()) {
         return *found;
@@ -38,7 +38,7 @@ const platform::LaidOutText& laidOut(const QString& string) {
 namespace platform {
 
 const DefaultFont& defaultFont() {
-    std::optional<DefaultFont>& font = windowSystemState()->defaultFont;
+    std::optional<DefaultFont>& font = gdiState()->defaultFont;
     if (!font) {
         QFont made(QStringLiteral("DejaVu Sans Mono"));
         made.setStyleHint(QFont::Monospace);

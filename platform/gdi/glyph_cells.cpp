@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/gdi/context_picture.h"
+#include "platform/gdi/gdi_state.h"
 #include "platform/gdi/gdi_text.h"
-#include "platform/windows/window_system_state.h"
 
 namespace platform {
 namespace {
@@ -43,7 +43,7 @@ QImage madeCell(const DefaultFont& font, unsigned char character, COLORREF colou
 }
 
 const QImage& cellOf(const DefaultFont& font, unsigned char character, COLORREF colour) {
-    auto& cells = windowSystemState()->glyphCells;
+    auto& cells = gdiState()->glyphCells;
     const std::uint32_t key = colour << 8 | character;
     const auto found = cells.find(key);
     if (found != cells.end()) {
@@ -58,7 +58,7 @@ bool copyGlyphCells(QPainter& painter, QImage& picture, const QPoint& corner, co
                     int length, COLORREF colour) {
     const DefaultFont& font = defaultFont();
     // Emptied before a text, never while it holds on to its boxes.
-    auto& kept = windowSystemState()->glyphCells;
+    auto& kept = gdiState()->glyphCells;
     if (kept.size() + static_cast<std::size_t>(length) > kGlyphCellsKept) {
         kept.clear();
     }

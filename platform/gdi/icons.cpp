@@ -5,8 +5,8 @@
 
 #include "platform/api/icons.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_state.h"
 #include "platform/windows/last_error.h"
-#include "platform/windows/window_system_state.h"
 
 // Icon resources are compiled in as Qt resources named :/icons/<number>.ico,
 // each file holding the icon's images of all sizes.
@@ -21,7 +21,7 @@ constexpr std::uintptr_t kLargestResourceNumber = 0xFFFF;
 }  // namespace
 
 const QIcon* iconOf(HICON handle) {
-    const WindowSystemState* state = windowSystemState();
+    const GdiState* state = gdiState();
     const Icon* icon =
         state == nullptr ? nullptr : state->icons.find(reinterpret_cast<std::uintptr_t>(handle));
     return icon == nullptr ? nullptr : &icon->icon;
@@ -32,7 +32,7 @@ const QIcon* iconOf(HICON handle) {
 HICON LoadIconW(HINSTANCE, const wchar_t* name) {
     const auto number = reinterpret_cast<std::uintptr_t>(name);
     const QString path = QStringLiteral(":/icons/%1.ico").arg(number);
-    platform::WindowSystemState* state = platform::windowSystemState();
+    platform::GdiState* state = platform::gdiState();
     if (state == nullptr || number == 0 || number > platform::kLargestResourceNumber ||
         !QFile::exists(path)) {
         platform::setLastError(ERROR_INVALID_PARAMETER);

@@ -4,16 +4,20 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/api/gdi_bitmaps.h"
 #include "platform/api/gdi_objects.h"
 #include "platform/api/window.h"
+#include "platform/api/window_text.h"
+#include "platform/windows/controls.h"
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/key_codes.h"
 #include "platform/windows/timer.h"
 #include "platform/windows/updown_control.h"
 #include "platform/windows/window_registry.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform::testing {
 namespace {
@@ -24,6 +28,28 @@ Qt::KeyboardModifiers qtModifiersOf(UINT modifiers) {
     qtModifiers.setFlag(Qt::ControlModifier, (modifiers & kControl) != 0);
     qtModifiers.setFlag(Qt::AltModifier, (modifiers & kAlt) != 0);
     return qtModifiers;
+}
+
+// Qt::Key_unknown for a code without a Qt key.
+int qtKeyOf(UINT virtualKey) {
+    const int code = static_cast<int>(virtualKey);
+    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
+        return code;
+    }
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + kFunctionKeys) {
+        return Qt::Key_F1 + static_cast<int>(virtualKey - VK_F1);
+    }
+    for (const KeyPair& pair : kNamedKeys) {
+        if (pair.virtualKey == virtualKey) {
+            return pair.qtKey;
+        }
+    }
+    return Qt::Key_unknown;
+}
+
+std::vector<DialogWindow*> dialogWindows() {
+    const WindowsState* state = windowsState();
+    return state == nullptr ? std::vector<DialogWindow*>() : state->dialogWindows;
 }
 
 // The text a key types, for the keys that type one.
@@ -44,7 +70,7 @@ QString typedText(int qtKey, Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 HWND findDialog(int templateId) {
-    const std::vector<DialogWindow*> windows = DialogWindow::all();
+    const std::vector<DialogWindow*> windows = dialogWindows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         if ((*window)->templateId() == templateId) {
             return (*window)->handle();
@@ -75,7 +101,7 @@ void pressKey(HWND window, UINT virtualKey, UINT modifiers) {
 int focusedControlId(HWND dialog) {
     const QWidget* widget = widgetOf(dialog);
     const QWidget* focus = widget != nullptr ? widget->focusWidget() : nullptr;
-    return focus != nullptr ? GetDlgCtrlID(handleOf(focus)) : 0;
+    return focus != nullptr ? controlIdOf(handleOf(focus)) : 0;
 }
 
 std::string selectedText(HWND control) {
@@ -98,11 +124,47 @@ void closeWindow(HWND window) {
 }
 
 void flushPaints() {
-    DialogWindow::deliverAllPendingPaints();
+    const WindowsState* state = windowsState();
+    if (state == nullptr) {
+        return;
+    }
+    // By index, since a paint may open or close windows.
+    for (std::size_t i = 0; i < state->dialogWindows.size(); ++i) {
+        state->dialogWindows[i]->deliverPendingPaint();
+    }
 }
 
 bool hasTimer(HWND window, UINT_PTR id) {
-    return timerRuns(window, id);
+    QWidget* widget = widgetOf(window);
+    const QTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
+    return timer != nullptr && timer->isActive();
+}
+
+bool stopTimer(HWND window, UINT_PTR id) {
+    QWidget* widget = widgetOf(window);
+    QTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
+    delete timer;
+    return timer != nullptr;
+}
+
+int controlIdOf(HWND control) {
+    const QWidget* widget = widgetOf(control);
+    return widget == nullptr ? 0 : widget->property(kControlIdProperty).toInt();
+}
+
+bool isVisible(HWND window) {
+    const QWidget* widget = widgetOf(window);
+    return widget != nullptr && widget->isVisible();
+}
+
+std::string controlText(HWND dialog, int id) {
+    char text[256] = {};
+    GetWindowTextA(GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+
+void setControlText(HWND dialog, int id, const char* text) {
+    SetWindowTextA(GetDlgItem(dialog, id), text);
 }
 
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {

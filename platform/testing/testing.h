@@ -35,6 +35,16 @@ void flushPaints();
 // Whether a timer of the identifier, as SetTimer starts one, runs on the
 // window.
 bool hasTimer(HWND window, UINT_PTR id);
+// Ends that timer; whether there was one.
+bool stopTimer(HWND window, UINT_PTR id);
+// The identifier of a dialog's control, 0 for a window that is none.
+int controlIdOf(HWND control);
+// Whether the window is shown, and the windows it lies in too.
+bool isVisible(HWND window);
+// The text of the dialog's control, up to 255 characters, and a new text in
+// its place.
+std::string controlText(HWND dialog, int id);
+void setControlText(HWND dialog, int id, const char* text);
 // Handles events until the condition holds or the time is up; whether it
 // holds in the end.
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs);

@@ -7,7 +7,7 @@
 
 #include <QRect>
 
-#include "platform/framework/dialog_template.h"
+#include "platform/api/dialog_template.h"
 
 class QWidget;
 
@@ -15,8 +15,8 @@ namespace platform {
 
 class DialogWindow;
 
-// The widget property that holds a control's identifier, which GetDlgItem and
-// GetDlgCtrlID look up.
+// The widget property that holds a control's identifier, which GetDlgItem
+// looks up.
 constexpr const char* kControlIdProperty = "controlId";
 
 // Creates, places and registers the control; nullptr for a class it does not

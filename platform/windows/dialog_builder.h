@@ -2,7 +2,7 @@
 
 // Inside the platform layer only: the window of a dialog template.
 
-#include "platform/framework/dialog_template.h"
+#include "platform/api/dialog_template.h"
 
 class QWidget;
 

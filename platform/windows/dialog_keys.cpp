@@ -6,14 +6,14 @@
 #include "platform/windows/dialog_window.h"
 #include "platform/windows/key_codes.h"
 #include "platform/windows/window_registry.h"
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 namespace {
 
 // Keys arrive only while the window system runs, and so does GetKeyState.
 KeyInHand& keyInHand() {
-    return windowSystemState()->keyInHand;
+    return windowsState()->keyInHand;
 }
 
 // Marks one key's modifiers for GetKeyState while its messages run.
@@ -94,7 +94,7 @@ class DialogKeys : public QObject {
 }  // namespace
 
 void installDialogKeys() {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr && state->dialogKeys == nullptr) {
         state->dialogKeys = std::make_unique<DialogKeys>();
         qApp->installEventFilter(state->dialogKeys.get());
@@ -102,7 +102,7 @@ void installDialogKeys() {
 }
 
 Qt::KeyboardModifiers heldModifiers() {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     return state != nullptr && state->keyInHand.present ? state->keyInHand.modifiers
                                                         : QGuiApplication::keyboardModifiers();
 }

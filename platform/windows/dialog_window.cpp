@@ -14,7 +14,7 @@
 #include "platform/windows/next_exposure.h"
 #include "platform/windows/window_placement.h"
 #include "platform/windows/window_registry.h"
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 namespace {
@@ -35,7 +35,7 @@ DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     clientPicture_.fill(background());
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         state->dialogWindows.push_back(this);
     }
@@ -43,20 +43,15 @@ DialogWindow::DialogWindow(int templateId, const QSize& clientSize)
 }
 
 DialogWindow::~DialogWindow() {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         auto& windows = state->dialogWindows;
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     }
 }
 
-std::vector<DialogWindow*> DialogWindow::all() {
-    const WindowSystemState* state = windowSystemState();
-    return state == nullptr ? std::vector<DialogWindow*>() : state->dialogWindows;
-}
-
 DialogWindow* DialogWindow::lastActivated() {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     return state == nullptr ? nullptr : state->lastActivatedDialog.data();
 }
 
@@ -177,17 +172,6 @@ void DialogWindow::deliverPendingPaint() {
     }
 }
 
-void DialogWindow::deliverAllPendingPaints() {
-    const WindowSystemState* state = windowSystemState();
-    if (state == nullptr) {
-        return;
-    }
-    // By index, since a paint may open or close windows.
-    for (std::size_t i = 0; i < state->dialogWindows.size(); ++i) {
-        state->dialogWindows[i]->deliverPendingPaint();
-    }
-}
-
 bool DialogWindow::event(QEvent* event) {
     if (event->type() == kPaintRequest) {
         paintPosted_ = false;
@@ -199,7 +183,7 @@ bool DialogWindow::event(QEvent* event) {
         exposedSinceShown_ = false;
         invalidate(rect(), false);
     }
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (event->type() == QEvent::WindowActivate && state != nullptr) {
         state->lastActivatedDialog = this;
     }

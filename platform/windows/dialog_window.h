@@ -29,8 +29,6 @@ class DialogWindow : public QWidget {
     DialogWindow(int templateId, const QSize& clientSize);
     ~DialogWindow() override;
 
-    // The live dialog windows, oldest first.
-    static std::vector<DialogWindow*> all();
     // The dialog window most recently activated, if it still exists.
     static DialogWindow* lastActivated();
 
@@ -60,8 +58,6 @@ class DialogWindow : public QWidget {
     void showPainted(const QRect& area);
     // Sends WM_PAINT if the window is shown and part of it waits for a paint.
     void deliverPendingPaint();
-    // The same for every dialog window.
-    static void deliverAllPendingPaints();
 
   protected:
     bool event(QEvent* event) override;

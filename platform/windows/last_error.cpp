@@ -1,12 +1,12 @@
 #include "platform/windows/last_error.h"
 
 #include "platform/api/last_error.h"
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 
 void setLastError(DWORD code) {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         state->lastError = code;
     }
@@ -15,6 +15,6 @@ void setLastError(DWORD code) {
 }  // namespace platform
 
 DWORD GetLastError() {
-    const platform::WindowSystemState* state = platform::windowSystemState();
+    const platform::WindowsState* state = platform::windowsState();
     return state == nullptr ? ERROR_SUCCESS : state->lastError;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Inside the platform layer only: the code GetLastError reports.
+// Inside the platform layer only: why the last call that failed did, as
+// the tests read it.
 
 #include "platform/api/win_types.h"
 

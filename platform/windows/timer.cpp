@@ -26,7 +26,9 @@ class WindowTimer : public QTimer {
     UINT_PTR id_;
 };
 
-WindowTimer* timerOf(QWidget* window, UINT_PTR id) {
+}  // namespace
+
+QTimer* platform::timerOf(QWidget* window, UINT_PTR id) {
     for (QObject* child : window->children()) {
         auto* timer = dynamic_cast<WindowTimer*>(child);
         if (timer != nullptr && timer->id() == id) {
@@ -36,35 +38,16 @@ WindowTimer* timerOf(QWidget* window, UINT_PTR id) {
     return nullptr;
 }
 
-}  // namespace
-
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, void* callback) {
     QWidget* widget = platform::widgetOf(window);
     if (widget == nullptr || callback != nullptr) {
         platform::setLastError(widget == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WindowTimer* timer = timerOf(widget, id);
+    QTimer* timer = platform::timerOf(widget, id);
     if (timer == nullptr) {
         timer = new WindowTimer(widget, window, id);
     }
     timer->start(static_cast<int>(milliseconds));
     return id;
-}
-
-BOOL KillTimer(HWND window, UINT_PTR id) {
-    QWidget* widget = platform::widgetOf(window);
-    WindowTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
-    if (timer == nullptr) {
-        platform::setLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    delete timer;
-    return TRUE;
-}
-
-bool platform::timerRuns(HWND window, UINT_PTR id) {
-    QWidget* widget = platform::widgetOf(window);
-    const WindowTimer* timer = widget == nullptr ? nullptr : timerOf(widget, id);
-    return timer != nullptr && timer->isActive();
 }

@@ -4,9 +4,13 @@
 
 #include "platform/api/win_types.h"
 
+class QTimer;
+class QWidget;
+
 namespace platform {
 
-// Whether a timer of the identifier runs on the window.
-bool timerRuns(HWND window, UINT_PTR id);
+// The timer of the identifier that SetTimer made on the window; nullptr if
+// there is none.
+QTimer* timerOf(QWidget* window, UINT_PTR id);
 
 }  // namespace platform

@@ -30,11 +30,6 @@ BOOL IsIconic(HWND window) {
     return widget != nullptr && widget->isMinimized();
 }
 
-BOOL IsWindowVisible(HWND window) {
-    const QWidget* widget = windowOf(window);
-    return widget != nullptr && widget->isVisible();
-}
-
 BOOL ShowWindow(HWND window, int command) {
     QWidget* widget = windowOf(window);
     if (widget == nullptr) {
@@ -119,11 +114,6 @@ HWND GetDlgItem(HWND dialog, int id) {
     }
     platform::setLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
-}
-
-int GetDlgCtrlID(HWND control) {
-    const QWidget* widget = windowOf(control);
-    return widget == nullptr ? 0 : widget->property(platform::kControlIdProperty).toInt();
 }
 
 HWND GetLastActivePopup(HWND window) {

@@ -1,6 +1,6 @@
 #include "platform/windows/window_registry.h"
 
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 namespace {
@@ -10,7 +10,7 @@ std::uintptr_t keyOf(HWND window) {
 }
 
 const RegisteredWindow* liveEntry(HWND window) {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state == nullptr) {
         return nullptr;
     }
@@ -24,7 +24,7 @@ const RegisteredWindow* liveEntry(HWND window) {
 }  // namespace
 
 HWND registerWindow(QWidget* widget, WindowProcedure procedure) {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state == nullptr) {
         return nullptr;
     }
@@ -36,7 +36,7 @@ HWND registerWindow(QWidget* widget, WindowProcedure procedure) {
 }
 
 void unregisterWindow(HWND window) {
-    WindowSystemState* state = windowSystemState();
+    WindowsState* state = windowsState();
     if (state != nullptr) {
         state->windows.erase(keyOf(window));
     }
@@ -48,7 +48,7 @@ QWidget* widgetOf(HWND window) {
 }
 
 HWND handleOf(const QWidget* widget) {
-    const WindowSystemState* state = windowSystemState();
+    const WindowsState* state = windowsState();
     if (state == nullptr) {
         return nullptr;
     }

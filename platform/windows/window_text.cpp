@@ -64,11 +64,3 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
     setTextOf(widget, QString::fromLatin1(text == nullptr ? "" : text));
     return TRUE;
 }
-
-UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int capacity) {
-    return static_cast<UINT>(GetWindowTextA(GetDlgItem(dialog, id), text, capacity));
-}
-
-BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
-    return SetWindowTextA(GetDlgItem(dialog, id), text);
-}

@@ -6,15 +6,27 @@
 
 namespace {
 
+template <typename Picture>
+bool allZero(const Picture& picture) {
+    return std::all_of(std::begin(picture), std::end(picture), [](auto v) { return v == 0; });
+}
+
+struct PicturesAtStart {
+    bool raw = allZero(rawImage);
+    bool grey = allZero(greyImage);
+    bool background = allZero(backgroundImage);
+    bool accumulators = allZero(::accumulators);
+};
+
+// Looked at while the test program loads, before any test can have drawn
+// into them, whatever order the tests run in.
+const PicturesAtStart kAtStart;
+
 TEST(FrameStore, PicturesStartBlack) {
-    // Runs before any other test of this binary touches the pictures.
-    const auto allZero = [](const auto& picture) {
-        return std::all_of(std::begin(picture), std::end(picture), [](auto v) { return v == 0; });
-    };
-    EXPECT_TRUE(allZero(rawImage));
-    EXPECT_TRUE(allZero(greyImage));
-    EXPECT_TRUE(allZero(backgroundImage));
-    EXPECT_TRUE(allZero(accumulators));
+    EXPECT_TRUE(kAtStart.raw);
+    EXPECT_TRUE(kAtStart.grey);
+    EXPECT_TRUE(kAtStart.background);
+    EXPECT_TRUE(kAtStart.accumulators);
 }
 
 TEST(FrameStore, TopLeftPixelLiesInTheLastMemoryRow) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/platform/camera/stand_in_camera.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -29,22 +30,6 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream stream(file);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // GStreamer sees no plugin of the machine, so the device monitor finds no
 // camera, or only the stand-in camera.

@@ -1,7 +1,7 @@
 #include "test_dialog.h"
 
+#include "platform/api/dialog_template.h"
 #include "platform/framework/app.h"
-#include "platform/framework/dialog_template.h"
 #include "platform/framework/paint_dc.h"
 
 namespace {
@@ -100,9 +100,9 @@ void TestDialog::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
 }
 
-void TestDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+void TestDialog::OnKeyDown(UINT key, UINT, UINT) {
     keys.push_back(key);
-    CDialog::OnKeyDown(key, repeat, flags);
+    Default();
 }
 
 HCURSOR TestDialog::OnQueryDragIcon() {

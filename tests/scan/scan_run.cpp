@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::chrono::seconds kRunTimeout{60};
 
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 void drain(int terminal, std::string* text) {
     char buffer[4096];
     ssize_t count;
@@ -118,15 +113,6 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
 
 long snapshotBytes(int width, int height) {
     return 54 + (width * 3L + 3) / 4 * 4 * height;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 void ScanTest::SetUp() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_files.h"
+
 struct RunSetup {
     // The working folder.
     std::string folder;
@@ -29,8 +31,6 @@ struct ScanRun {
 
 // Fails the test, and ends the program, when it runs longer than a minute.
 ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup);
-
-std::vector<std::string> linesOf(const std::string& text);
 
 // The bytes of a snapshot of `width` x `height`: a BMP's 54 bytes of
 // headers and its rows of three bytes a pixel, each padded to four bytes.

@@ -10,6 +10,7 @@
 #include "analysis/snapshot.h"
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ std::string whiteRow(const std::string& recording, const std::string& snapshot) 
         row += "," + std::to_string(39 * 23 * 192);
     }
     return row;
-}
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::set<std::string> entriesOf(const std::string& folder) {

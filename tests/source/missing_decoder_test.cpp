@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr char kNoDecoder[] = "no decoder installed for its video";
+
+// GStreamer reads the ranks when it starts, in the first test, whether the
+// tests run one a process or all in one.
+[[maybe_unused]] const int decodersRankedOut =
+    ::setenv("GST_PLUGIN_FEATURE_RANK", "avdec_h264:NONE,openh264dec:NONE", 1);
 
 TEST(MissingDecoderTest, RecordingIsRefusedWithTheReason) {
     if (!canServe(RtspCodec::kH264)) {

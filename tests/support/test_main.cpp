@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/windows/window_system.h"
+#include "platform/gdi/window_system.h"
 #include "tests/support/test_screen.h"
 
 namespace {

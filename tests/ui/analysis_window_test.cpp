@@ -2,6 +2,7 @@
 
 #include "analysis/snapshot.h"
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "program_run.h"
 #include "resources/resource.h"
 #include "ui/win2_dlg.h"
@@ -35,7 +36,7 @@ TEST_P(SpinStep, ReadsBothFieldsStepsAndWritesThemBack) {
         platform::testing::clickUpDownArrow(analysisWindowHandle(), c.spin, c.upper);
         EXPECT_EQ(fieldText(IDC_THRESHOLD), c.thresholdShown);
         EXPECT_EQ(fieldText(IDC_FILTER), c.filterShown);
-        EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_TRUE(platform::testing::isVisible(analysisWindowHandle()));
     });
     if (c.refused) {
         ASSERT_EQ(messageBoxes_->shown().size(), 1u);
@@ -80,7 +81,7 @@ TEST_F(AnalysisWindowKeys, EnterOnTheSaveButtonRequestsASnapshotAndTheWindowStay
         ASSERT_EQ(platform::testing::focusedControlId(analysisWindowHandle()), IDC_SAVE_BUTTON);
         platform::testing::pressKey(analysisWindowHandle(), VK_RETURN);
         EXPECT_EQ(saveRequested, 1);
-        EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_TRUE(platform::testing::isVisible(analysisWindowHandle()));
         tick();
     });
     EXPECT_EQ(snapshotFiles(), (std::vector<std::string>{"xx1.jpg"}));
@@ -94,7 +95,7 @@ TEST_F(AnalysisWindowKeys, EnterInAFieldReadsBothAndHides) {
         platform::testing::pressKey(analysisWindowHandle(), VK_RETURN);
         EXPECT_EQ(analysisWindow.m_threshold, 7000);
         EXPECT_EQ(analysisWindow.m_filter, 8);
-        EXPECT_FALSE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_FALSE(platform::testing::isVisible(analysisWindowHandle()));
     });
     EXPECT_TRUE(messageBoxes_->shown().empty());
 }
@@ -104,7 +105,7 @@ TEST_F(AnalysisWindowKeys, EnterWithABlankFieldIsRefusedAndTheWindowStays) {
         typeInto(IDC_THRESHOLD, "  ");
         SetFocus(GetDlgItem(analysisWindowHandle(), IDC_FILTER));
         platform::testing::pressKey(analysisWindowHandle(), VK_RETURN);
-        EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_TRUE(platform::testing::isVisible(analysisWindowHandle()));
         EXPECT_EQ(fieldText(IDC_THRESHOLD), "  ");
         EXPECT_EQ(platform::testing::focusedControlId(analysisWindowHandle()), IDC_THRESHOLD);
         EXPECT_EQ(
@@ -122,12 +123,12 @@ TEST_F(AnalysisWindowKeys, EscHidesTheWindowAndAutomaticSnapshotsStop) {
         tick();
         ASSERT_EQ(saveRequested, 1) << "the first paint after a tick sees the scene appear";
         platform::testing::pressKey(analysisWindowHandle(), VK_ESCAPE);
-        EXPECT_FALSE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_FALSE(platform::testing::isVisible(analysisWindowHandle()));
         const int cooldown = saveCooldown;
         ticks(60);
         EXPECT_EQ(saveCooldown, cooldown) << "no paints while hidden";
         EXPECT_EQ(imageNumber, 2) << "the request made before hiding is still taken";
-        EXPECT_TRUE(IsWindowVisible(mainWindow()));
+        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
     });
     EXPECT_EQ(snapshotFiles(), (std::vector<std::string>{"xx1.jpg"}));
 }

@@ -5,27 +5,27 @@
 #include "analysis/frame_store.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
+#include "tests/support/repeat_until.h"
 #include "ui/win2_dlg.h"
 
 BOOL CameraUriRun::runOn(const std::string& uri, const std::function<void()>& scenario) {
     useCameraUri(uri.c_str());
     return startProgram(
         [this] {
-            return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE ||
+            return platform::testing::isVisible(analysisWindow.GetSafeHwnd()) ||
                    !messageBoxes_->shown().empty();
         },
         scenario);
 }
 
 bool CameraUriRun::tickUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        tick();
-        if (condition()) {
-            return true;
-        }
-    }
-    return false;
+    return repeatUntil(
+        [&] {
+            tick();
+            return condition();
+        },
+        limit);
 }
 
 bool wholePictureIs(unsigned rgb, int tolerance) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "test_camera_server.h"
 #include "tests/scan/test_recordings.h"
 
@@ -29,7 +30,7 @@ TEST_F(CameraUriRun, RecordingFillsThePictureAndItsLastFrameStaysAtItsEnd) {
             tick();
         }
         EXPECT_TRUE(wholePictureIs(0x204080, 0));
-        EXPECT_TRUE(IsWindowVisible(mainWindow()));
+        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
     });
     EXPECT_TRUE(messageBoxes_->shown().empty());
 }

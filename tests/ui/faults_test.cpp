@@ -16,8 +16,10 @@
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "program_run.h"
 #include "snapshot_files.h"
+#include "tests/support/repeat_until.h"
 
 namespace {
 
@@ -145,14 +147,12 @@ TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
             return changed;
         };
         const auto tickUntil = [&](auto condition, std::chrono::seconds limit) {
-            const auto deadline = std::chrono::steady_clock::now() + limit;
-            while (std::chrono::steady_clock::now() < deadline) {
-                tick();
-                if (condition()) {
-                    return true;
-                }
-            }
-            return false;
+            return repeatUntil(
+                [&] {
+                    tick();
+                    return condition();
+                },
+                limit);
         };
         int unchangedTicks = 0;
         ASSERT_TRUE(tickUntil(
@@ -164,7 +164,7 @@ TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
             << "the picture never froze";
         EXPECT_TRUE(tickUntil(frameChanged, std::chrono::seconds(6)))
             << "the camera was not taken up again";
-        EXPECT_TRUE(IsWindowVisible(mainWindow()));
+        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
     });
 }
 

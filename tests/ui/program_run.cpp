@@ -13,6 +13,7 @@
 #include "platform/api/window.h"
 #include "platform/api/window_text.h"
 #include "platform/testing/camera_seam.h"
+#include "platform/testing/testing.h"
 #include "resources/resource.h"
 #include "ui/brelk_app.h"
 #include "ui/brelk_dlg.h"
@@ -52,7 +53,7 @@ BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
         if (platform::testing::processEventsUntil(ready, kStartUpTimeoutMs)) {
             const HWND main = platform::testing::findDialog(IDD_BRELK_DIALOG);
             tickTimerRan_ = platform::testing::hasTimer(main, kTickTimer);
-            KillTimer(main, kTickTimer);
+            platform::testing::stopTimer(main, kTickTimer);
             platform::testing::flushPaints();
             scenario();
         } else {
@@ -65,7 +66,7 @@ BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
 
 BOOL ProgramRun::run(const std::function<void()>& scenario) {
     useCameraSource(cameraSource_.c_str());
-    return startProgram([] { return IsWindowVisible(analysisWindow.GetSafeHwnd()) != FALSE; },
+    return startProgram([] { return platform::testing::isVisible(analysisWindow.GetSafeHwnd()); },
                         scenario);
 }
 
@@ -94,13 +95,11 @@ void ProgramRun::ticks(int count) {
 }
 
 void ProgramRun::typeInto(int fieldId, const char* text) {
-    SetDlgItemTextA(analysisWindowHandle(), fieldId, text);
+    platform::testing::setControlText(analysisWindowHandle(), fieldId, text);
 }
 
 std::string ProgramRun::fieldText(int fieldId) const {
-    char text[256];
-    GetDlgItemTextA(analysisWindowHandle(), fieldId, text, sizeof text);
-    return text;
+    return platform::testing::controlText(analysisWindowHandle(), fieldId);
 }
 
 void ProgramRun::clickSaveButton() {

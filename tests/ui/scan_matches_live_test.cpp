@@ -13,6 +13,7 @@
 #include "program_run.h"
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
+#include "tests/support/text_files.h"
 #include "ui/brelk_app.h"
 #include "ui/brelk_dlg.h"
 #include "ui/win2_dlg.h"
@@ -51,11 +52,6 @@ struct Snapshot {
     std::string name;
     long frame;
 };
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Keeps the frame the capture window holds, at the camera's size, as a
 // picture of the camera's recording: PNG, which comes back exactly.

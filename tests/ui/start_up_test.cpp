@@ -7,6 +7,7 @@
 #include "platform/api/message_box.h"
 #include "platform/api/window.h"
 #include "platform/testing/message_box_recorder.h"
+#include "platform/testing/testing.h"
 #include "program_run.h"
 #include "resources/resource.h"
 #include "ui/brelk_dlg.h"
@@ -47,7 +48,7 @@ TEST_F(StartUp, WithoutACameraSaysSoAndStaysIdleUntilClosed) {
 TEST_F(StartUp, OpensTheAnalysisWindowWithItsDefaults) {
     run([&] {
         EXPECT_TRUE(tickTimerRan_);
-        EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_TRUE(platform::testing::isVisible(analysisWindowHandle()));
         EXPECT_EQ(fieldText(IDC_THRESHOLD), "50000");
         EXPECT_EQ(fieldText(IDC_FILTER), "4");
         EXPECT_EQ(platform::testing::focusedControlId(analysisWindowHandle()), IDC_SAVE_BUTTON);
@@ -61,8 +62,8 @@ TEST_F(StartUp, EscAndEnterDoNotCloseTheMainWindow) {
     run([&] {
         platform::testing::pressKey(mainWindow(), VK_ESCAPE);
         platform::testing::pressKey(mainWindow(), VK_RETURN);
-        EXPECT_TRUE(IsWindowVisible(mainWindow()));
-        EXPECT_TRUE(IsWindowVisible(analysisWindowHandle()));
+        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
+        EXPECT_TRUE(platform::testing::isVisible(analysisWindowHandle()));
         EXPECT_EQ(saveRequested, 0);
     });
 }

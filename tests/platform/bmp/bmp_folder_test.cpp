@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/bmp/bmp_file.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     }
     return names;
-}
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class BmpFolderTest : public ::testing::Test {

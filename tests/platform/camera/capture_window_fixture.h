@@ -13,6 +13,7 @@
 #include "platform/api/vfw.h"
 #include "platform/testing/camera_seam.h"
 #include "platform/windows/window_registry.h"
+#include "tests/support/repeat_until.h"
 
 class CaptureWindowFixture : public ::testing::Test {
   protected:
@@ -34,13 +35,7 @@ class CaptureWindowFixture : public ::testing::Test {
     // Grabs until `done` holds, at most `limit` long.
     static bool grabUntil(HWND capture, const std::function<bool(bool grabbed)>& done,
                           std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done(grab(capture))) {
-                return true;
-            }
-        }
-        return false;
+        return repeatUntil([&] { return done(grab(capture)); }, limit);
     }
 
     QWidget parent;

@@ -21,13 +21,11 @@ class DataExchangeTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(dialog.Create(kTestDialog)); }
 
     void type(int field, const std::string& text) {
-        SetDlgItemTextA(dialog.m_hWnd, field, text.c_str());
+        platform::testing::setControlText(dialog.m_hWnd, field, text.c_str());
     }
 
     std::string textOf(int field) const {
-        char text[100] = {};
-        GetDlgItemTextA(dialog.m_hWnd, field, text, sizeof text);
-        return text;
+        return platform::testing::controlText(dialog.m_hWnd, field);
     }
 
     platform::testing::MessageBoxRecorder messages;

@@ -41,7 +41,7 @@ TEST_F(MessageMapTest, ClicksReachTheHandlerOfTheirButtonOnly) {
     SendMessageA(GetDlgItem(dialog.m_hWnd, kOtherButton), BM_CLICK, 0, 0);
 
     EXPECT_EQ(dialog.clicks, 1);
-    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_TRUE(platform::testing::isVisible(dialog.m_hWnd));
 }
 
 TEST_F(MessageMapTest, SpinStepsReachTheHandlerOfTheirControlOnly) {
@@ -61,7 +61,7 @@ TEST_F(MessageMapTest, TimersSendTheirIdentifiersUntilKilled) {
     };
     ASSERT_EQ(dialog.SetTimer(3, 5, nullptr), 3u);
     ASSERT_TRUE(platform::testing::processEventsUntil([&] { return ticksOf(3) >= 2; }, 5000));
-    ASSERT_TRUE(dialog.KillTimer(3));
+    ASSERT_TRUE(platform::testing::stopTimer(dialog.m_hWnd, 3));
     const auto ticksWhenKilled = ticksOf(3);
 
     // A slower timer's ticks give the killed one time to show up, if it ran on.
@@ -69,7 +69,7 @@ TEST_F(MessageMapTest, TimersSendTheirIdentifiersUntilKilled) {
     ASSERT_TRUE(platform::testing::processEventsUntil([&] { return ticksOf(4) >= 3; }, 5000));
 
     EXPECT_EQ(ticksOf(3), ticksWhenKilled);
-    EXPECT_FALSE(dialog.KillTimer(3));
+    EXPECT_FALSE(platform::testing::stopTimer(dialog.m_hWnd, 3));
 }
 
 TEST_F(MessageMapTest, APaintAskedForByATimerComesBeforeTheNextTimerMessage) {
@@ -80,7 +80,7 @@ TEST_F(MessageMapTest, APaintAskedForByATimerComesBeforeTheNextTimerMessage) {
     dialog.SetTimer(5, 1, nullptr);
     ASSERT_TRUE(
         platform::testing::processEventsUntil([&] { return dialog.timers.size() >= 50; }, 5000));
-    dialog.KillTimer(5);
+    platform::testing::stopTimer(dialog.m_hWnd, 5);
 
     EXPECT_EQ(dialog.order.find("TT"), std::string::npos) << dialog.order;
 }
@@ -90,15 +90,15 @@ TEST_F(MessageMapTest, UnmappedMessagesGetDefaultProcessing) {
     // turns it into Cancel, which hides a modeless window.
     SendMessageA(dialog.m_hWnd, WM_CLOSE, 0, 0);
 
-    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_FALSE(platform::testing::isVisible(dialog.m_hWnd));
     EXPECT_TRUE(IsWindow(dialog.m_hWnd));
 }
 
-TEST_F(MessageMapTest, RunTimeClassNamesTheClassAndKnowsItsBases) {
-    EXPECT_STREQ(dialog.GetRuntimeClass()->m_lpszClassName, "TestDialog");
-    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CDialog)));
-    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CWnd)));
-    EXPECT_FALSE(CDialog(kTestDialog).IsKindOf(RUNTIME_CLASS(TestDialog)));
+TEST_F(MessageMapTest, RunTimeClassNamesTheClassAndItsBases) {
+    const CRuntimeClass* runtimeClass = dialog.GetRuntimeClass();
+    EXPECT_STREQ(runtimeClass->m_lpszClassName, "TestDialog");
+    ASSERT_EQ(runtimeClass->m_pBaseClass, RUNTIME_CLASS(CDialog));
+    EXPECT_STREQ(CDialog(kTestDialog).GetRuntimeClass()->m_lpszClassName, "CDialog");
 }
 
 }  // namespace

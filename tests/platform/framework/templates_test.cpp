@@ -20,6 +20,7 @@
 #include "platform/api/window_text.h"
 #include "platform/framework/app.h"
 #include "platform/framework/dialog.h"
+#include "platform/testing/testing.h"
 #include "platform/windows/window_registry.h"
 #include "resources/resource.h"
 
@@ -107,7 +108,7 @@ TEST(TemplatesTest, AnalysisWindowHasItsControlsBelowThePictureInTabOrder) {
         const HWND handle = platform::handleOf(control);
         SCOPED_TRACE("control " + std::to_string(i));
         if (expected[i].id != 0) {
-            EXPECT_EQ(GetDlgCtrlID(handle), expected[i].id);
+            EXPECT_EQ(platform::testing::controlIdOf(handle), expected[i].id);
         }
         EXPECT_EQ(kindOf(control), expected[i].kind);
         if (expected[i].kind != Kind::Spin) {

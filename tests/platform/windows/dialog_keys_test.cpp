@@ -44,7 +44,7 @@ TEST_F(DialogKeysTest, CancelKeysAndTheCloseBoxHideAModelessDialog) {
     for (const auto& cancel : cancels) {
         dialog.ShowWindow(SW_SHOW);
         cancel();
-        EXPECT_FALSE(dialog.IsWindowVisible());
+        EXPECT_FALSE(platform::testing::isVisible(dialog.m_hWnd));
         EXPECT_TRUE(IsWindow(dialog.m_hWnd)) << "a modeless dialog is hidden, not destroyed";
     }
 }
@@ -53,29 +53,29 @@ TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonAndTheDialogStays) {
     pressKey(dialog.m_hWnd, VK_RETURN);
 
     EXPECT_EQ(dialog.clicks, 1);
-    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_TRUE(platform::testing::isVisible(dialog.m_hWnd));
 }
 
 TEST_F(DialogKeysTest, EnterInAFieldReadsTheFieldsAndHides) {
     focus(kSecondField);
-    SetDlgItemTextA(dialog.m_hWnd, kFirstField, "31");
-    SetDlgItemTextA(dialog.m_hWnd, kSecondField, "32");
+    platform::testing::setControlText(dialog.m_hWnd, kFirstField, "31");
+    platform::testing::setControlText(dialog.m_hWnd, kSecondField, "32");
 
     pressKey(dialog.m_hWnd, VK_RETURN);
 
     EXPECT_EQ(dialog.first, 31);
     EXPECT_EQ(dialog.second, 32);
-    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_FALSE(platform::testing::isVisible(dialog.m_hWnd));
 }
 
 TEST_F(DialogKeysTest, EnterWithARefusedFieldKeepsTheDialog) {
     focus(kFirstField);
-    SetDlgItemTextA(dialog.m_hWnd, kSecondField, "   ");
+    platform::testing::setControlText(dialog.m_hWnd, kSecondField, "   ");
 
     pressKey(dialog.m_hWnd, VK_RETURN);
 
     EXPECT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_TRUE(platform::testing::isVisible(dialog.m_hWnd));
     EXPECT_EQ(focusedControlId(dialog.m_hWnd), kSecondField);
     EXPECT_EQ(platform::testing::selectedText(GetDlgItem(dialog.m_hWnd, kSecondField)), "   ");
 }
@@ -131,10 +131,10 @@ TEST(DialogKeysWithoutControlsTest, AWindowThatSwallowsEscAndEnterStaysOpenButCl
 
     pressKey(dialog.m_hWnd, VK_ESCAPE);
     pressKey(dialog.m_hWnd, VK_RETURN);
-    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_TRUE(platform::testing::isVisible(dialog.m_hWnd));
 
     platform::testing::closeWindow(dialog.m_hWnd);
-    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_FALSE(platform::testing::isVisible(dialog.m_hWnd));
 }
 
 // A modal run is driven from inside the loop it runs. Should the driving
@@ -157,7 +157,7 @@ TEST(ModalDialogTest, EscEndsTheRunWithCancelAndDestroysTheWindow) {
 
     const INT_PTR result = runModal(dialog, [&](HWND running) {
         window = running;
-        EXPECT_TRUE(IsWindowVisible(running));
+        EXPECT_TRUE(platform::testing::isVisible(running));
         pressKey(running, VK_ESCAPE);
     });
 
@@ -172,7 +172,7 @@ TEST(ModalDialogTest, EnterInAFieldEndsTheRunWithOkAfterReadingTheFields) {
 
     const INT_PTR result = runModal(dialog, [&](HWND running) {
         SetFocus(GetDlgItem(running, kSecondField));
-        SetDlgItemTextA(running, kSecondField, "64");
+        platform::testing::setControlText(running, kSecondField, "64");
         pressKey(running, VK_RETURN);
     });
 

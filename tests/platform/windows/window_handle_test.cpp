@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/api/window.h"
+#include "platform/testing/testing.h"
 #include "tests/platform/test_dialog.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(WindowHandleTest, AGoneWindowAndItsControlsAreNoWindows) {
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(IsWindow(control));
     EXPECT_EQ(dialog.m_hWnd, nullptr);
-    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_FALSE(platform::testing::isVisible(window));
     EXPECT_EQ(SendMessageA(window, WM_TIMER, 1, 0), 0);
 }
 

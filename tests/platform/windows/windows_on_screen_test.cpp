@@ -36,7 +36,7 @@ class MainWindow : public CDialog {
         CDialog::OnInitDialog();
         analysis.Create(IDD_WIN2_DIALOG, this);
         analysis.ShowWindow(SW_SHOW);
-        analysisVisibleAtInit = analysis.IsWindowVisible() != FALSE;
+        analysisVisibleAtInit = platform::testing::isVisible(analysis.m_hWnd);
         return TRUE;
     }
 };
@@ -71,7 +71,7 @@ class WindowsOnScreen : public testing::Test {
 
 TEST_F(WindowsOnScreen, AnalysisWindowComesUpJustAfterItsOwnerAsItsTransient) {
     EXPECT_FALSE(main_.analysisVisibleAtInit) << "not on the screen before its owner";
-    EXPECT_TRUE(main_.analysis.IsWindowVisible());
+    EXPECT_TRUE(platform::testing::isVisible(main_.analysis.m_hWnd));
     const QWidget* analysis = windowOf(main_.analysis);
     EXPECT_EQ(analysis->windowHandle()->transientParent(), windowOf(main_)->windowHandle());
     EXPECT_EQ(analysis->windowType(), Qt::Dialog) << "the type Qt names an owner for";

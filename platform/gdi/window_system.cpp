@@ -1,9 +1,10 @@
-#include "platform/windows/window_system.h"
+#include "platform/gdi/window_system.h"
 
 #include <QApplication>
 #include <QStyle>
 
-#include "platform/windows/window_system_state.h"
+#include "platform/gdi/gdi_state.h"
+#include "platform/windows/windows_state.h"
 
 namespace platform {
 
@@ -13,11 +14,15 @@ WindowSystem::WindowSystem() {
         QApplication::setPalette(style->standardPalette());
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    makeWindowSystemState();
+    makeWindowsState();
+    makeGdiState();
 }
 
+// The windows go first: until they have gone they may still hold device
+// contexts and paint into them.
 WindowSystem::~WindowSystem() {
-    releaseWindowSystemState();
+    releaseWindowsState();
+    releaseGdiState();
 }
 
 }  // namespace platform

@@ -1,16 +1,17 @@
-#include "platform/windows/window_system_state.h"
+#include "platform/windows/windows_state.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
 
 // The window system is used from the user-interface thread only.
-WindowSystemState* current = nullptr;
+WindowsState* current = nullptr;
 
 // Oldest first, so that an owner goes before the windows it owns and takes
 // them with it.
-std::vector<QPointer<QWidget>> windowsOldestFirst(const WindowSystemState& state) {
+std::vector<QPointer<QWidget>> windowsOldestFirst(const WindowsState& state) {
     std::vector<std::uintptr_t> handles;
     for (const auto& [handle, window] : state.windows) {
         handles.push_back(handle);
@@ -23,7 +24,7 @@ std::vector<QPointer<QWidget>> windowsOldestFirst(const WindowSystemState& state
     return windows;
 }
 
-void closeWindows(const WindowSystemState& state) {
+void closeWindows(const WindowsState& state) {
     for (const QPointer<QWidget>& window : windowsOldestFirst(state)) {
         delete window.data();
     }
@@ -31,15 +32,15 @@ void closeWindows(const WindowSystemState& state) {
 
 }  // namespace
 
-WindowSystemState* windowSystemState() {
+WindowsState* windowsState() {
     return current;
 }
 
-void makeWindowSystemState() {
-    current = new WindowSystemState;
+void makeWindowsState() {
+    current = new WindowsState;
 }
 
-void releaseWindowSystemState() {
+void releaseWindowsState() {
     if (current == nullptr) {
         return;
     }
@@ -47,14 +48,8 @@ void releaseWindowSystemState() {
     // state stays in place until they have gone.
     closeWindows(*current);
     current->dialogKeys.reset();
-    const std::unique_ptr<WindowSystemState> state(current);
+    const std::unique_ptr<WindowsState> state(current);
     current = nullptr;
-    state->contexts.clear();
-    state->bitmaps.clear();
-    state->icons.clear();
-    state->glyphCells.clear();
-    state->laidOutTexts.clear();
-    state->defaultFont.reset();
 }
 
 }  // namespace platform

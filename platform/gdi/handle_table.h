@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// The tables live in the window system's state, so it is running whenever
+// The tables live in the GDI state, so it is there whenever
 // they hand out a handle.
 std::uintptr_t nextObjectHandle();
 

@@ -1,4 +1,4 @@
-#include "platform/framework/dialog_template.h"
+#include "platform/api/dialog_template.h"
 
 #include <map>
 
