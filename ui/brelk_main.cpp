@@ -8,6 +8,7 @@
 #include "platform/framework/program_entry.h"
 #include "ui/camera_listing.h"
 #include "ui/command_line.h"
+#include "ui/start_folder.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void listAllCameras() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const StartOptions options = parseCommandLine(argc, argv);
+    StartOptions options = parseCommandLine(argc, argv);
     switch (options.action) {
         case StartAction::Help:
             printHelp(stdout);
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
         const std::string problem = problemWithUri(options.sourceUri.c_str());
         if (!problem.empty()) {
             return refuse("--source " + problem);
+        }
+    }
+    if (!options.folder.empty()) {
+        options.sourceUri = sourceFromAnyFolder(options.sourceUri);
+        const std::string problem = enterFolder(options.folder);
+        if (!problem.empty()) {
+            return refuse(problem);
         }
     }
     useChosenCamera(options);

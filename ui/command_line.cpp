@@ -17,6 +17,7 @@ enum OptionCode {
     kListCameras = 256,
     kCamera,
     kSource,
+    kFolder,
     kHelp,
     kVersionOption,
 };
@@ -25,6 +26,7 @@ const option kOptions[] = {
     {"list-cameras", no_argument, nullptr, kListCameras},
     {"camera", required_argument, nullptr, kCamera},
     {"source", required_argument, nullptr, kSource},
+    {"folder", required_argument, nullptr, kFolder},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -94,6 +96,9 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
             case kSource:
                 options.sourceUri = optarg;
                 break;
+            case kFolder:
+                options.folder = optarg;
+                break;
             case kHelp:
                 options.action = StartAction::Help;
                 return options;
@@ -153,6 +158,8 @@ void printHelp(std::FILE* stream) {
         "  --camera DEVICE watch the camera of a device node, e.g. /dev/video2\n"
         "  --source URI    watch a network camera (rtsp://, http://, https://) or\n"
         "                  a recording (a file path or file://)\n"
+        "  --folder DIR    save the snapshots in DIR instead of the working folder,\n"
+        "                  making it where it is missing\n"
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
