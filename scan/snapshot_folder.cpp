@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,14 @@ bool SnapshotFolder::prepare(std::string* problem) {
         return false;
     }
     folder_.copy(saveFolder, folder_.size());
+    if (!folder_.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder_, error);
+        if (error) {
+            *problem = error.message();
+            return false;
+        }
+    }
     return numberPastExistingSnapshots(problem);
 }
 
