@@ -60,6 +60,7 @@ class BrelkCommandLine : public ::testing::Test {
 
     ProgramResult brelk(const std::vector<std::string>& arguments, Cameras cameras) const {
         return run(
+            BRELK_PROGRAM,
             "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
             // The plugins are those named here, whatever the suite loads.
             " -u GST_PLUGIN_LOADING_WHITELIST"
@@ -74,15 +75,21 @@ class BrelkCommandLine : public ::testing::Test {
 
     // On Qt's offscreen display for `seconds`, with the machine's plugins.
     ProgramResult brelkOnScreen(const std::vector<std::string>& arguments, int seconds) const {
-        return run("env QT_QPA_PLATFORM=offscreen timeout " + std::to_string(seconds), arguments);
+        return run(BRELK_PROGRAM,
+                   "env QT_QPA_PLATFORM=offscreen timeout " + std::to_string(seconds), arguments);
+    }
+
+    ProgramResult demo(const std::vector<std::string>& arguments) const {
+        return run(BRELK_DEMO_PROGRAM,
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30", arguments);
     }
 
     fs::path folder_;
 
   private:
-    ProgramResult run(const std::string& prefix, const std::vector<std::string>& arguments) const {
-        std::string command =
-            "cd '" + folder_.string() + "' && " + prefix + " '" + BRELK_PROGRAM + "'";
+    ProgramResult run(const std::string& program, const std::string& prefix,
+                      const std::vector<std::string>& arguments) const {
+        std::string command = "cd '" + folder_.string() + "' && " + prefix + " '" + program + "'";
         for (const std::string& argument : arguments) {
             command += " '" + argument + "'";
         }
@@ -107,12 +114,34 @@ TEST_F(BrelkCommandLine, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(BrelkCommandLine, VersionIsOneLine) {
+TEST_F(BrelkCommandLine, VersionIsOneLineWithTheProjectsVersion) {
     const ProgramResult run = brelk({"--version"}, Cameras::kNone);
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_EQ(linesOf(run.out).size(), 1u);
-    EXPECT_EQ(run.out.rfind("brelk ", 0), 0u);
+    EXPECT_EQ(run.out, "brelk " BRELK_VERSION "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// brelk-demo answers what brelk answers and refuses anything else before its
+// window; without a display, its start stops there.
+TEST_F(BrelkCommandLine, DemoTakesHelpAndVersion) {
+    const ProgramResult help = demo({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: brelk-demo [OPTION]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+    const ProgramResult version = demo({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "brelk-demo " BRELK_VERSION "\n");
+
+    const ProgramResult refused = demo({"--camera", "0"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(linesOf(refused.err),
+              (std::vector<std::string>{"brelk-demo: unexpected argument '--camera'",
+                                        "Try 'brelk-demo --help' for more information."}));
+
+    const ProgramResult started = demo({});
+    EXPECT_EQ(started.exitCode, 1);
+    EXPECT_EQ(started.err, "brelk-demo: cannot open the display\n");
 }
 
 TEST_F(BrelkCommandLine, ListsTheCamerasOneALine) {
