@@ -1,7 +1,8 @@
 # Manual pages are roff, written by hand. brelk_man_page(PAGE PROGRAM target)
-# installs PAGE gzip-compressed into its section, as Debian keeps them, and
-# adds a test that it renders without a warning and names the options and
-# exit statuses of the target's --help.
+# installs PAGE gzip-compressed into its section, as Debian keeps them, adds
+# the page and the program to the target `programs`, and adds a test that the
+# page renders without a warning and names the options and exit statuses of
+# the program's --help.
 function(brelk_man_page page)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "")
   if(NOT arg_PROGRAM)
@@ -15,6 +16,7 @@ function(brelk_man_page page)
     COMMAND gzip -9 --no-name --stdout ${source} > ${compressed}
     DEPENDS ${source})
   add_custom_target(man_page_${name} ALL DEPENDS ${compressed})
+  add_dependencies(programs man_page_${name} ${arg_PROGRAM})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
   if(BUILD_TESTING)
     add_test(NAME man_page_${name}

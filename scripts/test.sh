@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the plain build, the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzzer for a short bounded time. Exits non-zero on any failure.
+# Debian package and its contents, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer for a short bounded time. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -17,6 +17,9 @@ run_suite() {
 echo "== Plain build"
 "$root/scripts/build.sh" build
 run_suite build
+
+echo "== Package"
+"$root/scripts/check_package.sh" "$("$root/scripts/package.sh" | tail -n 1)"
 
 echo "== Sanitizer build"
 # Any report ends the test process with an error, so it fails its test.
