@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the plain build, the
 # Debian package and its contents, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzzer for a short bounded time. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, and each fuzzer for a short bounded time. Exits
+# non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -19,7 +20,8 @@ echo "== Plain build"
 run_suite build
 
 echo "== Package"
-"$root/scripts/check_package.sh" "$("$root/scripts/package.sh" | tail -n 1)"
+package="$("$root/scripts/package.sh" | tail -n 1)"
+"$root/scripts/check_package.sh" "$package"
 
 echo "== Sanitizer build"
 # Any report ends the test process with an error, so it fails its test.
