@@ -97,6 +97,11 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
                 options.sourceUri = optarg;
                 break;
             case kFolder:
+                // An empty name would quietly leave the snapshots in the
+                // working folder.
+                if (*optarg == '\0') {
+                    return refuse("--folder: the folder name is empty");
+                }
                 options.folder = optarg;
                 break;
             case kHelp:

@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--list-cameras=yes"},
                     Cameras::kNone,
                     "unrecognized option '--list-cameras=yes'"},
+        RefusedCase{
+            "EmptyFolder", {"--folder="}, Cameras::kNone, "--folder: the folder name is empty"},
         // The output's file stands in the way of the folder.
         RefusedCase{"FolderUnderAFile",
                     {"--folder", "out.txt/snaps"},
