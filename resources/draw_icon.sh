@@ -2,7 +2,9 @@
 # Draws the application icon, brelk.ico: a grey picture under a blue sky
 # with the watched band and its zones in red and a figure walking into it,
 # as a 32 x 32 and a 16 x 16 image in 16 colours, and the same two images as
-# PNG files for the desktop's application menu. Needs ImageMagick.
+# PNG files for the desktop's application menu; the larger sizes the desktop
+# asks for are rendered from brelk.svg, the same design drawn to scale.
+# Needs ImageMagick and rsvg-convert (librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
 work="$(mktemp -d)"
@@ -31,3 +33,7 @@ convert -size 16x16 xc:none +antialias \
 convert "$work/icon32.png" "$work/icon16.png" -colors 16 brelk.ico
 convert "$work/icon32.png" -colors 16 brelk-32.png
 convert "$work/icon16.png" -colors 16 brelk-16.png
+
+for size in 48 64 128 256; do
+    rsvg-convert --width "$size" --height "$size" brelk.svg --output "brelk-$size.png"
+done

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/bmp/bmp_file.h"
 
@@ -13,6 +14,14 @@ bool SnapshotFolder::prepare(std::string* problem) {
     if (!chooseSaveFolder(folder_)) {
         *problem = "folder name too long for snapshot names";
         return false;
+    }
+    if (!folder_.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder_, error);
+        if (error) {
+            *problem = error.message();
+            return false;
+        }
     }
     switch (numberPastExistingSnapshots()) {
         case Numbering::Ready:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds and runs every test:
-# the plain build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzzer for a short bounded time. Every
-# build takes a warning as an error. Exits non-zero on any failure.
+# the plain build, the Debian package and its contents, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a
+# short bounded time. Every build takes a warning as an error. Exits non-zero
+# on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -21,6 +22,10 @@ echo "== Format"
 echo "== Plain build"
 "$root/scripts/build.sh" build -DBRELK_WERROR=ON
 run_suite build
+
+echo "== Package"
+package="$("$root/scripts/package.sh" | tail -n 1)"
+"$root/scripts/check_package.sh" "$package"
 
 echo "== Sanitizer build"
 # Any report ends the test process with an error, so it fails its test.

@@ -9,6 +9,7 @@
 #include "platform/framework/program_entry.h"
 #include "ui/camera_listing.h"
 #include "ui/command_line.h"
+#include "ui/start_folder.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void listAllCameras() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const StartOptions options = parseCommandLine(argc, argv);
+    StartOptions options = parseCommandLine(argc, argv);
     if (const std::optional<int> status = cli::answer(kBrelk, options.reading)) {
         return *status;
     }
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
         const std::string problem = problemWithUri(options.sourceUri.c_str());
         if (!problem.empty()) {
             return cli::refuse(kBrelk, "--source " + problem);
+        }
+    }
+    if (!options.folder.empty()) {
+        options.sourceUri = sourceFromAnyFolder(options.sourceUri);
+        const std::string problem = enterFolder(options.folder);
+        if (!problem.empty()) {
+            return cli::refuse(kBrelk, problem);
         }
     }
     useChosenCamera(options);

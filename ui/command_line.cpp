@@ -33,6 +33,15 @@ std::string takeCamera(const char* value, StartOptions& options) {
            "' is neither a camera number (0, 1, ...) nor a device path";
 }
 
+// An empty name would quietly leave the snapshots in the working folder.
+std::string takeFolder(const char* value, StartOptions& options) {
+    if (*value == '\0') {
+        return "--folder: the folder name is empty";
+    }
+    options.folder = value;
+    return {};
+}
+
 std::string camerasFound(size_t count) {
     return std::to_string(count) + (count == 1 ? " camera" : " cameras") + " found";
 }
@@ -53,6 +62,8 @@ const cli::Program kBrelk = {
     "  --camera DEVICE watch the camera of a device node, e.g. /dev/video2\n"
     "  --source URI    watch a network camera (rtsp://, http://, https://) or\n"
     "                  a recording (a file path or file://)\n"
+    "  --folder DIR    save the snapshots in DIR instead of the working folder,\n"
+    "                  making it where it is missing\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -69,6 +80,7 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
             cli::flag("list-cameras", &options.listCameras),
             {"camera", true, [&options](const char* value) { return takeCamera(value, options); }},
             cli::text("source", &options.sourceUri),
+            {"folder", true, [&options](const char* value) { return takeFolder(value, options); }},
         });
     if (options.reading.request != cli::Request::Run) {
         return options;

@@ -20,6 +20,8 @@ struct StartOptions {
     // The camera's number, when given by one.
     std::optional<int> cameraIndex;
     std::string sourceUri;
+    // The folder to save the snapshots in; empty for the working folder.
+    std::string folder;
 };
 
 extern const cli::Program kBrelk;

@@ -45,30 +45,48 @@ class BrelkCommandLine : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     ProgramResult brelk(const std::vector<std::string>& arguments, Cameras cameras) const {
-        std::string command =
-            "cd '" + folder_.string() +
-            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+        return run(
+            BRELK_PROGRAM,
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
             // The plugins are those named here, whatever the suite loads.
             " -u GST_PLUGIN_LOADING_WHITELIST"
             // Scanned inside the program itself, which in a sanitizer build
             // is the only process that can load the sanitized plugin.
             " GST_REGISTRY_1_0=registry.bin GST_REGISTRY_FORK=no"
             " GST_PLUGIN_SYSTEM_PATH_1_0=no-plugins GST_PLUGIN_PATH_1_0=" +
-            (cameras == Cameras::kStandIn ? STAND_IN_CAMERA_FOLDER : "no-plugins") +
-            " timeout 30 '" + BRELK_PROGRAM + "'";
+                std::string(cameras == Cameras::kStandIn ? STAND_IN_CAMERA_FOLDER : "no-plugins") +
+                " timeout 30",
+            arguments);
+    }
+
+    // On Qt's offscreen display for `seconds`, with the machine's plugins.
+    ProgramResult brelkOnScreen(const std::vector<std::string>& arguments, int seconds) const {
+        return run(BRELK_PROGRAM,
+                   "env QT_QPA_PLATFORM=offscreen timeout " + std::to_string(seconds), arguments);
+    }
+
+    ProgramResult demo(const std::vector<std::string>& arguments) const {
+        return run(BRELK_DEMO_PROGRAM,
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30", arguments);
+    }
+
+    fs::path folder_;
+
+  private:
+    ProgramResult run(const std::string& program, const std::string& prefix,
+                      const std::vector<std::string>& arguments) const {
+        std::string command = "cd '" + folder_.string() + "' && " + prefix + " '" + program + "'";
         for (const std::string& argument : arguments) {
             command += " '" + argument + "'";
         }
         command += " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        ProgramResult run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = contentOf(folder_ / "out.txt");
-        run.err = contentOf(folder_ / "err.txt");
-        return run;
+        ProgramResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = contentOf(folder_ / "out.txt");
+        result.err = contentOf(folder_ / "err.txt");
+        return result;
     }
-
-    fs::path folder_;
 };
 
 TEST_F(BrelkCommandLine, HelpGoesToStandardOutput) {
@@ -82,12 +100,34 @@ TEST_F(BrelkCommandLine, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(BrelkCommandLine, VersionIsOneLine) {
+TEST_F(BrelkCommandLine, VersionIsOneLineWithTheProjectsVersion) {
     const ProgramResult run = brelk({"--version"}, Cameras::kNone);
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_EQ(linesOf(run.out).size(), 1u);
-    EXPECT_EQ(run.out.rfind("brelk ", 0), 0u);
+    EXPECT_EQ(run.out, "brelk " BRELK_VERSION "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// brelk-demo answers what brelk answers and refuses anything else before its
+// window; without a display, its start stops there.
+TEST_F(BrelkCommandLine, DemoTakesHelpAndVersion) {
+    const ProgramResult help = demo({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: brelk-demo [OPTION]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+    const ProgramResult version = demo({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "brelk-demo " BRELK_VERSION "\n");
+
+    const ProgramResult refused = demo({"--camera", "0"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(linesOf(refused.err),
+              (std::vector<std::string>{"brelk-demo: unexpected argument '--camera'",
+                                        "Try 'brelk-demo --help' for more information."}));
+
+    const ProgramResult started = demo({});
+    EXPECT_EQ(started.exitCode, 1);
+    EXPECT_EQ(started.err, "brelk-demo: cannot open the display\n");
 }
 
 TEST_F(BrelkCommandLine, ListsTheCamerasOneALine) {
@@ -134,6 +174,31 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ByDeviceNode", {"--camera", kStandInCameraPath}, Cameras::kStandIn},
         ChoiceCase{"LastCameraOptionCounts", {"--camera", "7", "--camera=0"}, Cameras::kStandIn}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST_F(BrelkCommandLine, FolderIsMadeBeforeAnyWindow) {
+    const ProgramResult run = brelk({"--folder", "snaps of today/garden"}, Cameras::kNone);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brelk: cannot open the display\n");
+    EXPECT_TRUE(fs::is_directory(folder_ / "snaps of today" / "garden"));
+}
+
+// A relative recording is looked for where brelk was started, the snapshots
+// land in the folder named.
+TEST_F(BrelkCommandLine, SnapshotsLandInTheFolderNamed) {
+    const std::string makeRecording =
+        "cd '" + folder_.string() +
+        "' && gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=50 ! "
+        "video/x-raw,format=BGRx,width=640,height=480,framerate=25/1 ! avimux ! "
+        "filesink location=scene.avi";
+    ASSERT_EQ(std::system(makeRecording.c_str()), 0);
+    const ProgramResult run = brelkOnScreen({"--source", "scene.avi", "--folder", "my snaps"}, 6);
+    EXPECT_EQ(run.exitCode, 124) << run.err;
+    std::ifstream snapshot(folder_ / "my snaps" / "xx1.jpg", std::ios::binary);
+    char magic[2] = {};
+    snapshot.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM") << "no snapshot in the folder named";
+    EXPECT_FALSE(fs::exists(folder_ / "xx1.jpg"));
+}
 
 struct RefusedCase {
     const char* name;
@@ -214,6 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--list-cameras=yes"},
                     Cameras::kNone,
                     "unrecognized option '--list-cameras=yes'"},
+        RefusedCase{
+            "EmptyFolder", {"--folder="}, Cameras::kNone, "--folder: the folder name is empty"},
+        // The output's file stands in the way of the folder.
+        RefusedCase{"FolderUnderAFile",
+                    {"--folder", "out.txt/snaps"},
+                    Cameras::kNone,
+                    "--folder out.txt/snaps: Not a directory"},
         RefusedCase{"UnknownOption", {"--bogus"}, Cameras::kNone, "unrecognized option '--bogus'"},
         RefusedCase{"Argument", {"garden"}, Cameras::kNone, "unexpected argument 'garden'"},
         // Qt's own options would change captions, style and layout.

@@ -141,13 +141,21 @@ TEST_F(SnapshotsTest, WriteFailureIsReportedAndLeavesNoPartOfTheFile) {
     EXPECT_TRUE(entriesOf(pathOf("out")).empty());
 }
 
+TEST_F(SnapshotsTest, MissingFolderIsMadeWithItsParents) {
+    const ScanRun run = scan({"--out", "new/snaps of today", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(contentOf(pathOf("new/snaps of today/xx1.jpg")).size(),
+              static_cast<std::size_t>(kSnapshotBytes));
+}
+
 TEST_F(SnapshotsTest, UnusableFolderIsRefusedBeforeAnyScan) {
-    const ScanRun run = scan({"--out", "missing", "--csv", "-", "white,raw.avi"});
+    const ScanRun run = scan({"--out", "white,raw.avi/snaps", "--csv", "-", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(linesOf(run.err),
-              std::vector<std::string>{"brelk-scan: missing: No such file or directory"});
+              std::vector<std::string>{"brelk-scan: white,raw.avi/snaps: Not a directory"});
 }
 
 }  // namespace
