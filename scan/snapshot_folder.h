@@ -14,7 +14,8 @@ class SnapshotFolder {
     explicit SnapshotFolder(std::string folder);
 
     // Makes the folder, with its parents where they are missing, brelk's save
-    // folder and sets the picture number past the snapshots already in it. False, with `problem`, when that cannot be.
+    // folder and sets the picture number past the snapshots already in it.
+    // False, with `problem`, when that cannot be.
     bool prepare(std::string* problem);
 
     // Saves `frame` as the due snapshot, under the next free name where its
