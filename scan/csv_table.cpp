@@ -31,12 +31,18 @@ CsvTable::~CsvTable() {
 
 bool CsvTable::open(const std::string& fileName, std::string* problem) {
     fileName_ = fileName;
-    file_ = fileName == "-" ? stdout : std::fopen(fileName.c_str(), "w");
+    const bool watch = kind_ == CsvKind::Watch;
+    file_ = fileName == "-" ? stdout : std::fopen(fileName.c_str(), watch ? "a" : "w");
     if (file_ == nullptr) {
         *problem = std::strerror(errno);
         return false;
     }
-    std::fputs("recording,snapshot,frame,seconds,variation", file_);
+    if (fileName != "-" && std::ftell(file_) > 0) {
+        return true;
+    }
+    std::fputs(watch ? "time,source,snapshot,frame,seconds,variation"
+                     : "recording,snapshot,frame,seconds,variation",
+               file_);
     for (int zone = 0; zone < kZoneCount; ++zone) {
         std::fprintf(file_, ",zone%d", zone);
     }
@@ -45,6 +51,10 @@ bool CsvTable::open(const std::string& fileName, std::string* problem) {
 }
 
 void CsvTable::write(const SnapshotRow& row) {
+    if (kind_ == CsvKind::Watch) {
+        std::fputs(row.time.c_str(), file_);
+        std::fputc(',', file_);
+    }
     writeField(file_, row.recording);
     std::fputc(',', file_);
     writeField(file_, row.snapshot);
@@ -57,6 +67,7 @@ void CsvTable::write(const SnapshotRow& row) {
         std::fprintf(file_, ",%d", static_cast<int>(zone));
     }
     std::fputc('\n', file_);
+    std::fflush(file_);
 }
 
 bool CsvTable::close(std::string* problem) {

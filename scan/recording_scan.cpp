@@ -40,7 +40,7 @@ class RecordingSnapshots : public SnapshotHandler {
         }
         if (outputs_.table != nullptr) {
             outputs_.table->write(
-                {recording_, saved, frameNumber_, frameSeconds_, totalVariation, zoneSums});
+                {{}, recording_, saved, frameNumber_, frameSeconds_, totalVariation, zoneSums});
         }
     }
 

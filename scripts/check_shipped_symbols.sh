@@ -4,7 +4,7 @@
 # scripts/check_shipped_symbols.sh PROGRAM
 set -euo pipefail
 program="$1"
-hooks="$(nm -C --defined-only "$program" | grep -E 'testing::|useCameraSource\(' || true)"
+hooks="$(nm -C --defined-only "$program" | grep -E 'testing::|useCameraSource\(|describedSource\(' || true)"
 if [ -n "$hooks" ]; then
     echo "$program holds test hooks:" >&2
     echo "$hooks" >&2

@@ -1,0 +1,99 @@
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "scan/csv_table.h"
+#include "scan/snapshot_folder.h"
+#include "source/live_source.h"
+#include "source/source_name.h"
+#include "watch/outage_report.h"
+#include "watch/snapshot_hook.h"
+#include "watch/stop_signals.h"
+#include "watch/watch.h"
+#include "watch/watch_options.h"
+
+namespace {
+
+constexpr int kCommandLineTrouble = 2;
+
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "brelk-watch: %s\n", problem.c_str());
+    printWatchUsageHint(stderr);
+    return kCommandLineTrouble;
+}
+
+// A camera missing at the start, a USB one not plugged in yet, is looked for
+// again like one that went away, so a service can start before it.
+frame_source::SourceName watchedSource(const WatchOptions& options) {
+    if (!options.sourceUri.empty()) {
+        return frame_source::SourceName::uri(options.sourceUri);
+    }
+    if (options.camera.empty()) {
+        return frame_source::SourceName::camera(0);
+    }
+    if (const std::optional<int> number = cameraNumber(options.camera)) {
+        return frame_source::SourceName::camera(*number);
+    }
+    return frame_source::SourceName::deviceNode(options.camera);
+}
+
+int watch(const WatchOptions& options) {
+    const frame_source::SourceName name = watchedSource(options);
+    if (const std::string problem = name.problem(); !problem.empty()) {
+        return refuse(name.forMessages() + ": " + problem);
+    }
+    std::string problem;
+    SnapshotFolder folder(options.outFolder);
+    if (!folder.prepare(&problem)) {
+        std::fprintf(stderr, "brelk-watch: %s: %s\n",
+                     options.outFolder.empty() ? "." : options.outFolder.c_str(), problem.c_str());
+        return kCommandLineTrouble;
+    }
+    std::unique_ptr<CsvTable> table;
+    if (!options.csvFile.empty()) {
+        table = std::make_unique<CsvTable>(CsvKind::Watch);
+        if (!table->open(options.csvFile, &problem)) {
+            std::fprintf(stderr, "brelk-watch: %s: %s\n", options.csvFile.c_str(), problem.c_str());
+            return kCommandLineTrouble;
+        }
+    }
+    SnapshotHook hook(options.onSnapshot, stderr);
+    OutageReport outages(stderr);
+    frame_source::LiveSource source(name, &outages);
+    source.open();
+    Watch watch(source, {{options.threshold, options.filter}, folder, table.get(), hook, stderr},
+                Watch::Clock::now());
+    const int status = watchUntilStopped(watch);
+    if (table && !table->close(&problem)) {
+        std::fprintf(stderr, "brelk-watch: %s: %s\n", table->fileName().c_str(), problem.c_str());
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Before any thread starts, so that every thread leaves the stop signals
+    // to the watching.
+    blockStopSignals();
+    // A snapshot past the file-size limit, or a table on a closed pipe, must
+    // fail with an error to report instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const WatchCommandLine line = parseWatchCommandLine(argc, argv);
+    switch (line.command) {
+        case WatchCommand::Help:
+            printWatchHelp(stdout);
+            return 0;
+        case WatchCommand::Version:
+            printWatchVersion(stdout);
+            return 0;
+        case WatchCommand::Usage:
+            return refuse(line.problem);
+        case WatchCommand::Watch:
+            break;
+    }
+    return watch(line.options);
+}
