@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "scan/csv_table.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kAllScanned = 0;
 constexpr int kSomethingFailed = 1;
-constexpr int kCommandLineTrouble = 2;
-
-int refuseCommandLine(const std::string& problem) {
-    std::fprintf(stderr, "brelk-scan: %s\n", problem.c_str());
-    printUsageHint(stderr);
-    return kCommandLineTrouble;
-}
 
 int scanAll(const ScanOptions& options) {
     std::string problem;
@@ -32,7 +26,7 @@ int scanAll(const ScanOptions& options) {
         folder = std::make_unique<SnapshotFolder>(options.outFolder);
         if (!folder->prepare(&problem)) {
             reportProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
-            return kCommandLineTrouble;
+            return cli::kCommandLineTrouble;
         }
     }
     std::unique_ptr<CsvTable> table;
@@ -40,7 +34,7 @@ int scanAll(const ScanOptions& options) {
         table = std::make_unique<CsvTable>();
         if (!table->open(options.csvFile, &problem)) {
             reportProblem(options.csvFile, problem);
-            return kCommandLineTrouble;
+            return cli::kCommandLineTrouble;
         }
     }
 
@@ -66,17 +60,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     const CommandLine line = parseCommandLine(argc, argv);
-    switch (line.command) {
-        case Command::Help:
-            printHelp(stdout);
-            return kAllScanned;
-        case Command::Version:
-            printVersion(stdout);
-            return kAllScanned;
-        case Command::Usage:
-            return refuseCommandLine(line.problem);
-        case Command::Scan:
-            break;
+    if (const std::optional<int> status = cli::answer(kBrelkScan, line.reading)) {
+        return *status;
     }
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {

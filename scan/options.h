@@ -2,9 +2,10 @@
 
 // The command line of brelk-scan.
 
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "cli/command_line.h"
 
 struct ScanOptions {
     // The analysis window's two settings, with their defaults.
@@ -18,18 +19,11 @@ struct ScanOptions {
     std::vector<std::string> recordings;
 };
 
-enum class Command { Scan, Help, Version, Usage };
-
 struct CommandLine {
-    Command command = Command::Scan;
+    cli::Reading reading;
     ScanOptions options;
-    // For Command::Usage: what is wrong, in one line.
-    std::string problem;
 };
 
-CommandLine parseCommandLine(int argc, char* argv[]);
+extern const cli::Program kBrelkScan;
 
-void printHelp(std::FILE* stream);
-void printVersion(std::FILE* stream);
-// The line that follows a problem with the command line.
-void printUsageHint(std::FILE* stream);
+CommandLine parseCommandLine(int argc, char* argv[]);

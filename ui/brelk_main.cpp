@@ -2,6 +2,7 @@
 // opens, then the program on the camera it names.
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/api/camera_choice.h"
 #include "platform/api/camera_uri.h"
@@ -10,14 +11,6 @@
 #include "ui/command_line.h"
 
 namespace {
-
-constexpr int kCommandLineTrouble = 2;
-
-int refuse(const std::string& problem) {
-    std::fprintf(stderr, "brelk: %s\n", problem.c_str());
-    printUsageHint(stderr);
-    return kCommandLineTrouble;
-}
 
 void useChosenCamera(const StartOptions& options) {
     if (options.cameraIndex) {
@@ -43,31 +36,23 @@ void listAllCameras() {
 
 int main(int argc, char** argv) {
     const StartOptions options = parseCommandLine(argc, argv);
-    switch (options.action) {
-        case StartAction::Help:
-            printHelp(stdout);
-            return 0;
-        case StartAction::Version:
-            printVersion(stdout);
-            return 0;
-        case StartAction::Usage:
-            return refuse(options.problem);
-        case StartAction::ListCameras:
-            listAllCameras();
-            return 0;
-        case StartAction::Run:
-            break;
+    if (const std::optional<int> status = cli::answer(kBrelk, options.reading)) {
+        return *status;
+    }
+    if (options.listCameras) {
+        listAllCameras();
+        return 0;
     }
     if (!options.camera.empty()) {
         const std::string problem = problemWithCamera(options, listCameras());
         if (!problem.empty()) {
-            return refuse(problem);
+            return cli::refuse(kBrelk, problem);
         }
     }
     if (!options.sourceUri.empty()) {
         const std::string problem = problemWithUri(options.sourceUri.c_str());
         if (!problem.empty()) {
-            return refuse("--source " + problem);
+            return cli::refuse(kBrelk, "--source " + problem);
         }
     }
     useChosenCamera(options);

@@ -3,26 +3,26 @@
 // The command line of brelk: which camera to watch, or a question answered
 // before any window opens.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "platform/api/camera_choice.h"
 
-enum class StartAction { Run, ListCameras, Help, Version, Usage };
-
 struct StartOptions {
-    StartAction action = StartAction::Run;
+    // --help, --version or a refusal, answered before anything else.
+    cli::Reading reading;
+    bool listCameras = false;
     // The camera to watch as given, by its number or its device node; with
     // neither a camera nor a source, the first camera of the machine.
     std::string camera;
     // The camera's number, when given by one.
     std::optional<int> cameraIndex;
     std::string sourceUri;
-    // For StartAction::Usage: what is wrong, in one line.
-    std::string problem;
 };
+
+extern const cli::Program kBrelk;
 
 StartOptions parseCommandLine(int argc, char* argv[]);
 
@@ -30,8 +30,3 @@ StartOptions parseCommandLine(int argc, char* argv[]);
 // empty when it is there or none is named.
 std::string problemWithCamera(const StartOptions& options,
                               const std::vector<CameraListing>& cameras);
-
-void printHelp(std::FILE* stream);
-void printVersion(std::FILE* stream);
-// The line that follows a problem with the command line.
-void printUsageHint(std::FILE* stream);
