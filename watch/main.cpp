@@ -15,13 +15,7 @@
 
 namespace {
 
-constexpr int kCommandLineTrouble = 2;
-
-int refuse(const std::string& problem) {
-    std::fprintf(stderr, "brelk-watch: %s\n", problem.c_str());
-    printWatchUsageHint(stderr);
-    return kCommandLineTrouble;
-}
+constexpr int kCommandLineTrouble = cli::kCommandLineTrouble;
 
 // A camera missing at the start, a USB one not plugged in yet, is looked for
 // again like one that went away, so a service can start before it.
@@ -41,7 +35,7 @@ frame_source::SourceName watchedSource(const WatchOptions& options) {
 int watch(const WatchOptions& options) {
     const frame_source::SourceName name = watchedSource(options);
     if (const std::string problem = name.problem(); !problem.empty()) {
-        return refuse(name.forMessages() + ": " + problem);
+        return cli::refuse(kBrelkWatch, name.forMessages() + ": " + problem);
     }
     std::string problem;
     SnapshotFolder folder(options.outFolder);
@@ -83,17 +77,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 
     const WatchCommandLine line = parseWatchCommandLine(argc, argv);
-    switch (line.command) {
-        case WatchCommand::Help:
-            printWatchHelp(stdout);
-            return 0;
-        case WatchCommand::Version:
-            printWatchVersion(stdout);
-            return 0;
-        case WatchCommand::Usage:
-            return refuse(line.problem);
-        case WatchCommand::Watch:
-            break;
+    if (const std::optional<int> status = cli::answer(kBrelkWatch, line.reading)) {
+        return *status;
     }
     return watch(line.options);
 }

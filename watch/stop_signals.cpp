@@ -1,11 +1,11 @@
 #include "watch/stop_signals.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-
-#include <pthread.h>
 
 namespace {
 

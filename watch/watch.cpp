@@ -18,8 +18,7 @@ VideoFrame videoFrame(const frame_source::PixelView& pixels) {
 
 }  // namespace
 
-Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs,
-             Clock::time_point start)
+Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Clock::time_point start)
     : source_(source),
       outputs_(outputs),
       sourceName_(source.name().forMessages()),

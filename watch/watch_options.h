@@ -2,9 +2,10 @@
 
 // The command line of brelk-watch.
 
-#include <cstdio>
 #include <optional>
 #include <string>
+
+#include "cli/command_line.h"
 
 struct WatchOptions {
     // The source as brelk takes it: a camera by its number in brelk's list
@@ -23,21 +24,14 @@ struct WatchOptions {
     std::string onSnapshot;
 };
 
-enum class WatchCommand { Watch, Help, Version, Usage };
-
 struct WatchCommandLine {
-    WatchCommand command = WatchCommand::Watch;
+    cli::Reading reading;
     WatchOptions options;
-    // For WatchCommand::Usage: what is wrong, in one line.
-    std::string problem;
 };
 
-// The camera's number in brelk's list when `camera` is one, all digits.
-std::optional<int> cameraNumber(const std::string& camera);
+extern const cli::Program kBrelkWatch;
 
 WatchCommandLine parseWatchCommandLine(int argc, char* argv[]);
 
-void printWatchHelp(std::FILE* stream);
-void printWatchVersion(std::FILE* stream);
-// The line that follows a problem with the command line.
-void printWatchUsageHint(std::FILE* stream);
+// The camera's number in brelk's list when `camera` is one, all digits.
+std::optional<int> cameraNumber(const std::string& camera);

@@ -1,10 +1,10 @@
+#include "watch/local_time.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-
-#include "watch/local_time.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ TEST_P(LocalTimeText, GivesTheLocalTimeWithItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, LocalTimeText,
-    ::testing::Values(
-        Zone{"UTC0", "2026-01-15T12:00:00.250+00:00", "2026-07-15T12:00:00.250+00:00"},
-        Zone{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-01-15T13:00:00.250+01:00",
-             "2026-07-15T14:00:00.250+02:00"},
-        Zone{"NST3:30NDT,M3.2.0,M11.1.0", "2026-01-15T08:30:00.250-03:30",
-             "2026-07-15T09:30:00.250-02:30"}));
+    ::testing::Values(Zone{"UTC0", "2026-01-15T12:00:00.250+00:00",
+                           "2026-07-15T12:00:00.250+00:00"},
+                      Zone{"CET-1CEST,M3.5.0,M10.5.0/3", "2026-01-15T13:00:00.250+01:00",
+                           "2026-07-15T14:00:00.250+02:00"},
+                      Zone{"NST3:30NDT,M3.2.0,M11.1.0", "2026-01-15T08:30:00.250-03:30",
+                           "2026-07-15T09:30:00.250-02:30"}));
 
 }  // namespace

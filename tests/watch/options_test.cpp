@@ -21,7 +21,7 @@ TEST(WatchOptions, TakesEveryOption) {
     const WatchCommandLine line =
         parse({"--source", "rtsp://cam/live", "--threshold", "-70000", "--filter", "0", "--out",
                "snaps", "--csv", "-", "--on-snapshot", "notify"});
-    ASSERT_EQ(line.command, WatchCommand::Watch) << line.problem;
+    ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
     EXPECT_EQ(line.options.sourceUri, "rtsp://cam/live");
     EXPECT_EQ(line.options.threshold, -70000);
     EXPECT_EQ(line.options.filter, 0);
@@ -32,7 +32,7 @@ TEST(WatchOptions, TakesEveryOption) {
 
 TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     const WatchCommandLine line = parse({});
-    ASSERT_EQ(line.command, WatchCommand::Watch);
+    ASSERT_EQ(line.reading.request, cli::Request::Run);
     EXPECT_EQ(line.options.threshold, 50000);
     EXPECT_EQ(line.options.filter, 4);
     EXPECT_TRUE(line.options.camera.empty());
@@ -43,7 +43,7 @@ TEST(WatchOptions, CameraIsANumberOrADevicePath) {
     EXPECT_EQ(cameraNumber("2"), 2);
     EXPECT_EQ(cameraNumber("/dev/video2"), std::nullopt);
     EXPECT_EQ(cameraNumber("99999999999"), std::nullopt);
-    EXPECT_EQ(parse({"--camera", "/dev/video2"}).command, WatchCommand::Watch);
+    EXPECT_EQ(parse({"--camera", "/dev/video2"}).reading.request, cli::Request::Run);
 }
 
 struct Refusal {
@@ -55,8 +55,8 @@ class RefusedWatchCommandLine : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedWatchCommandLine, SaysWhatIsWrong) {
     const WatchCommandLine line = parse(GetParam().arguments);
-    EXPECT_EQ(line.command, WatchCommand::Usage);
-    EXPECT_EQ(line.problem, GetParam().problem);
+    EXPECT_EQ(line.reading.request, cli::Request::Refused);
+    EXPECT_EQ(line.reading.problem, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

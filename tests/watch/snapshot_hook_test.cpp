@@ -39,6 +39,10 @@ class SnapshotHookTest : public ::testing::Test {
         messages_ = std::tmpfile();
     }
     void TearDown() override {
+        // What a test started and left running is collected here, so that
+        // the next test starts without children.
+        while (::waitpid(-1, nullptr, 0) > 0) {
+        }
         std::fclose(messages_);
         fs::remove_all(folder_);
     }
@@ -67,10 +71,10 @@ class SnapshotHookTest : public ::testing::Test {
 
 TEST_F(SnapshotHookTest, GetsThePathAsItsOneArgumentUntouchedByAnyShell) {
     const fs::path out = folder_ / "arguments";
-    SnapshotHook hook(script("hook", "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".part'" +
-                                         " && mv '" + out.string() + ".part' '" + out.string() +
-                                         "'"),
-                      messages_);
+    SnapshotHook hook(
+        script("hook", "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".part'" + " && mv '" +
+                           out.string() + ".part' '" + out.string() + "'"),
+        messages_);
     const std::string snapshot = "snaps/it's $(touch pwned); a \"b\" *.jpg";
     hook.run(snapshot);
     ASSERT_TRUE(waitFor(out));
@@ -90,13 +94,17 @@ TEST_F(SnapshotHookTest, NeitherWaitsForASlowProgramNorLeavesItsChildrenUnreaped
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     std::ofstream{gate};
-    for (int round = 0; round < 500; ++round) {
+    // Until the hook has collected every child; WNOWAIT leaves a finished
+    // child to the hook, so only the hook's collecting ends the loop.
+    bool allCollected = false;
+    for (int round = 0; round < 500 && !allCollected; ++round) {
         hook.reapFinished();
+        siginfo_t child{};
+        allCollected =
+            ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // Every child was collected: there is none left to wait for.
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(allCollected);
 }
 
 TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
@@ -105,11 +113,11 @@ TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
     sigaddset(&stop, SIGTERM);
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &stop, &before);
-    const fs::path out = folder_ / "mask";
-    SnapshotHook hook(script("mask", "grep SigBlk /proc/$$/status > '" + out.string() + ".part'" +
-                                         " && mv '" + out.string() + ".part' '" + out.string() +
-                                         "'"),
-                      messages_);
+    const fs::path out = folder_ / "blocked";
+    SnapshotHook hook(
+        script("mask", "grep SigBlk /proc/$$/status > '" + out.string() + ".part'" + " && mv '" +
+                           out.string() + ".part' '" + out.string() + "'"),
+        messages_);
     hook.run("xx1.jpg");
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ASSERT_TRUE(waitFor(out));
@@ -120,9 +128,8 @@ TEST_F(SnapshotHookTest, AMissingProgramIsToldOnceAndWatchingGoesOn) {
     SnapshotHook hook((folder_ / "no-such-program").string(), messages_);
     hook.run("xx1.jpg");
     hook.run("xx2.jpg");
-    EXPECT_EQ(messages(),
-              "brelk-watch: " + (folder_ / "no-such-program").string() +
-                  ": No such file or directory\n");
+    EXPECT_EQ(messages(), "brelk-watch: " + (folder_ / "no-such-program").string() +
+                              ": No such file or directory\n");
 }
 
 }  // namespace
