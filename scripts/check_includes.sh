@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a subsystem includes across its boundary: Qt, GStreamer or GLib
-# anywhere in analysis/, capture/ or ui/, or a header of the platform layer
+# anywhere in analysis/, capture/, ui/ or watch/, or a header of the platform layer
 # other than its Qt-free calls (platform/api/) and, for ui/, its framework
 # (platform/framework/). analysis/ sees nothing of the platform at all.
 # scripts/check_includes.sh [ROOT]
@@ -12,6 +12,7 @@ declare -A allowed=(
     [analysis]="analysis bitmap_info"
     [capture]="analysis bitmap_info capture platform/api"
     [ui]="analysis bitmap_info capture ui resources platform/api platform/framework"
+    [watch]="analysis bitmap_info cli scan source watch"
 )
 # Internal to the framework although it lives beside its public headers.
 internal_headers="platform/framework/integer_text.h"
@@ -23,7 +24,7 @@ report() {
     failures=$((failures + 1))
 }
 
-for subsystem in analysis capture ui; do
+for subsystem in analysis capture ui watch; do
     while IFS= read -r file; do
         while IFS= read -r line; do
             if [[ "$line" =~ $toolkit ]]; then
