@@ -36,10 +36,10 @@ void startRecording(const AnalysisSettings& settings) {
     filterDivisor = static_cast<std::uint32_t>(settings.filter);
 }
 
-void scanFrame(const VideoFrame& frame, const AnalysisSettings& settings,
-               SnapshotHandler& snapshots) {
+void scanFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
+               const AnalysisSettings& settings, SnapshotHandler& snapshots) {
     if (const char* due = takePendingSave()) {
-        snapshots.snapshotDue(due, frame);
+        snapshots.snapshotDue(due, fullFrame);
     }
     readBack(frame);
     toGrey();

@@ -23,7 +23,8 @@ struct AnalysisSettings {
 };
 
 // Where a due snapshot goes. `name` is the one brelk composed for it, its
-// number already used up; `frame` is the frame brelk's tick would save.
+// number already used up; `frame` is the frame brelk's tick would save, at
+// the source's own size.
 class SnapshotHandler {
   public:
     virtual void snapshotDue(const char* name, const VideoFrame& frame) = 0;
@@ -37,11 +38,13 @@ class SnapshotHandler {
 // number goes on.
 void startRecording(const AnalysisSettings& settings);
 
-// One tick and one paint over `frame`. The snapshot that the previous
-// frame's trigger asked for is handed over first, with this frame, as brelk
-// writes it in the next tick; then the frame's top-left 600 x 480 goes into
+// One tick and one paint over `frame`, the picture brelk's capture window
+// shows; `fullFrame` is the same frame at the source's own size. The
+// snapshot that the previous frame's trigger asked for is handed over first,
+// with this full frame, as brelk writes it in the next tick; then the
+// frame's top-left 600 x 480 goes into
 // rawImage, bottom-up as the read-back leaves it (black where the frame is
 // smaller), and grey, background, band and trigger follow. The cooldown
 // therefore counts frames.
-void scanFrame(const VideoFrame& frame, const AnalysisSettings& settings,
-               SnapshotHandler& snapshots);
+void scanFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
+               const AnalysisSettings& settings, SnapshotHandler& snapshots);

@@ -1,4 +1,3 @@
-#include <gst/gst.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,12 +61,6 @@ int main(int argc, char* argv[]) {
     const CommandLine line = parseCommandLine(argc, argv);
     if (const std::optional<int> status = cli::answer(kBrelkScan, line.reading)) {
         return *status;
-    }
-    GError* error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error)) {
-        reportProblem("GStreamer", error != nullptr ? error->message : "cannot start");
-        g_clear_error(&error);
-        return kSomethingFailed;
     }
     return scanAll(line.options);
 }

@@ -6,13 +6,16 @@
 #include "scan/csv_table.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
-#include "scan/recording_decoder.h"
 #include "scan/recording_source.h"
 #include "scan/riff_length.h"
 #include "scan/snapshot_folder.h"
-#include "scan/stream_problems.h"
+#include "source/frame_sequence.h"
 
 namespace {
+
+VideoFrame videoFrameOf(const frame_source::PixelView& pixels) {
+    return {pixels.topRow, pixels.width, pixels.height, pixels.rowBytes};
+}
 
 // Saves the due snapshots of one recording and enters them in the table.
 class RecordingSnapshots : public SnapshotHandler {
@@ -62,21 +65,22 @@ bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
         reportProblem(recording, source.problem);
         return false;
     }
-    RecordingDecoder decoder(source.uri);
+    frame_source::FrameSequence frames(source.name);
     RecordingSnapshots snapshots(recording, outputs);
     startRecording(outputs.settings);
     outputs.progress.start(recording);
 
-    long frames = 0;
-    DecodeStep step;
-    while ((step = decoder.next()) == DecodeStep::Frame) {
-        snapshots.frameArrived(++frames, decoder.frameSeconds());
-        scanFrame(decoder.frame(), outputs.settings, snapshots);
-        outputs.progress.update(frames, decoder.frameCount());
+    frame_source::SequenceStep step;
+    while ((step = frames.next()) == frame_source::SequenceStep::kFrame) {
+        const frame_source::Frame& frame = *frames.frame();
+        snapshots.frameArrived(frame.number(), frame.seconds());
+        scanFrame(videoFrameOf(frame.shown()), videoFrameOf(frame.full()), outputs.settings,
+                  snapshots);
+        outputs.progress.update(frame.number(), frames.frameCount());
     }
     outputs.progress.finish();
-    if (step == DecodeStep::Failed) {
-        reportProblem(recording, decoder.failure());
+    if (step == frame_source::SequenceStep::kFailed) {
+        reportProblem(recording, frames.failure());
         return false;
     }
     if (!source.path.empty() && isCutShortRiff(source.path)) {

@@ -1,7 +1,6 @@
 #include "scan/recording_source.h"
 
 #include <fcntl.h>
-#include <gst/gst.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,18 +11,21 @@ namespace {
 
 // "c:recording.avi" is a valid URI too, but nobody means that one.
 bool isUri(const std::string& argument) {
-    return argument.find("://") != std::string::npos && gst_uri_is_valid(argument.c_str());
+    return !frame_source::schemeOf(argument).empty();
 }
 
-RecordingSource refused(const char* problem) {
-    return {std::string(), std::string(), problem};
+RecordingSource refused(const std::string& problem) {
+    return {frame_source::SourceName(), std::string(), problem};
 }
 
 }  // namespace
 
 RecordingSource locateRecording(const std::string& argument) {
     if (isUri(argument)) {
-        return {argument, std::string(), std::string()};
+        const frame_source::SourceName name = frame_source::SourceName::uri(argument);
+        const std::string problem =
+            name.kind() == frame_source::SourceKind::kRecording ? std::string() : name.problem();
+        return {name, std::string(), problem};
     }
     const int file = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
@@ -42,11 +44,5 @@ RecordingSource locateRecording(const std::string& argument) {
     if (S_ISREG(status.st_mode) && status.st_size == 0) {
         return refused("empty file");
     }
-    gchar* uri = gst_filename_to_uri(argument.c_str(), nullptr);
-    if (uri == nullptr) {
-        return refused("cannot be named as a URI");
-    }
-    RecordingSource source{uri, argument, std::string()};
-    g_free(uri);
-    return source;
+    return {frame_source::SourceName::uri(argument), argument, std::string()};
 }

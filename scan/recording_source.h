@@ -4,14 +4,20 @@
 
 #include <string>
 
+#include "source/source_name.h"
+
 struct RecordingSource {
-    // For GStreamer; empty when `problem` says why the recording cannot be read.
-    std::string uri;
+    // What the frames are read from; meaningless when `problem` says why the
+    // recording cannot be read.
+    frame_source::SourceName name;
     // The local file; empty for a URI.
     std::string path;
     std::string problem;
 };
 
-// A URI is taken as it is; a path must name a readable, non-empty file,
-// which is checked here so that the reason can be told plainly.
+// A URI is taken as the programs take a source, checked only for its
+// scheme; a path must name a readable, non-empty file, which is checked
+// here so that the reason can be told plainly.
 RecordingSource locateRecording(const std::string& argument);
+
+constexpr char kCutShortFile[] = "cut short: the file ends before its header says";

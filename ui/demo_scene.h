@@ -8,6 +8,6 @@
 
 inline std::string movingScene(int framesPerSecond = 25) {
     return "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! "
-           "video/x-raw,width=600,height=480,framerate=" +
+           "video/x-raw,width=640,height=480,framerate=" +
            std::to_string(framesPerSecond) + "/1";
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/bmp/bmp_file.h"
+#include "platform/camera/camera_choice.h"
 
 namespace platform {
 namespace {
@@ -35,27 +36,33 @@ CaptureWindow::~CaptureWindow() {
 }
 
 bool CaptureWindow::connectDriver(int driver) {
-    return stream_.connect(driver);
+    source_ = std::make_unique<frame_source::LiveSource>(sourceOfDriver(driver), &outageLine_);
+    const bool opened = source_->open();
+    connectedOnce_ = connectedOnce_ || opened;
+    return opened;
 }
 
 bool CaptureWindow::grabFrame() {
-    const QImage newest = stream_.takeNewestFrame(kGrabWait);
-    if (newest.cacheKey() != frame_.cacheKey()) {
-        frame_ = newest;
+    if (!source_ || !connectedOnce_) {
+        return false;
+    }
+    if (frame_source::FramePtr newest = source_->takeNewFrame(kGrabWait)) {
+        frame_ = std::move(newest);
         update();
     }
-    return stream_.isRunning();
+    return source_->state() == frame_source::LiveState::kRunning;
 }
 
 std::error_code CaptureWindow::saveFrame(const char* fileName) const {
-    if (frame_.isNull()) {
+    if (!frame_) {
         return std::make_error_code(std::errc::no_message_available);
     }
+    const frame_source::PixelView& full = frame_->full();
     const char* inStartFolder = nameInStartFolder(fileName);
     const bool intoStartFolder = inStartFolder != nullptr && startFolderIsThere();
     return writeNewBmpFileAt(intoStartFolder ? startFolder_ : AT_FDCWD,
-                             intoStartFolder ? inStartFolder : fileName, frame_.constBits(),
-                             frame_.width(), frame_.height(), frame_.bytesPerLine());
+                             intoStartFolder ? inStartFolder : fileName, full.topRow, full.width,
+                             full.height, full.rowBytes);
 }
 
 const char* CaptureWindow::nameInStartFolder(const char* fileName) const {
@@ -76,15 +83,24 @@ bool CaptureWindow::startFolderIsThere() const {
     return ::fstat(startFolder_, &folder) == 0 && folder.st_nlink > 0;
 }
 
+// The shown picture is drawn from the frame's own pixels, which frame_
+// holds while the paint runs: the user interface copies nothing.
 void CaptureWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Black shows only where a smaller frame leaves the window uncovered;
-    // filling under the frame as well would cost a second pass every tick.
-    const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), frame_.size()));
+    if (!frame_) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    const frame_source::PixelView& shown = frame_->shown();
+    const QImage picture(shown.topRow, shown.width, shown.height, shown.rowBytes,
+                         QImage::Format_RGB32);
+    // Black shows only where the picture leaves the window uncovered;
+    // filling under it as well would cost a second pass every tick.
+    const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), picture.size()));
     for (const QRect& area : uncovered) {
         painter.fillRect(area, Qt::black);
     }
-    painter.drawImage(0, 0, frame_);
+    painter.drawImage(0, 0, picture);
 }
 
 }  // namespace platform

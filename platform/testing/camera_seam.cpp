@@ -1,16 +1,15 @@
 #include "platform/testing/camera_seam.h"
 
-#include "platform/camera/camera_source.h"
+#include "platform/camera/camera_choice.h"
 
 namespace platform::testing {
 
 void useNoCamera() {
-    cameraChoice() = {};
-    cameraChoice().cameras = CameraChoice::Cameras::kNone;
+    chosenSource() = frame_source::SourceName();
 }
 
 void useSystemCameras() {
-    cameraChoice() = {};
+    chosenSource() = frame_source::SourceName::camera(0);
 }
 
 }  // namespace platform::testing

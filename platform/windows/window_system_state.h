@@ -58,8 +58,6 @@ struct WindowSystemState {
     // The default font's character boxes by colour and character; a null
     // picture for a character that has to be drawn with its text.
     std::unordered_map<std::uint32_t, QImage> glyphCells;
-
-    std::optional<bool> gstreamerReady;
 };
 
 // nullptr before start-up and after shut-down.

@@ -52,19 +52,28 @@ class CameraTest : public ::testing::Test {
     HWND mainHandle = platform::registerWindow(&mainWindow, {});
 };
 
-struct FrameSize {
-    int width;
-    int height;
-};
-
-void PrintTo(const FrameSize& size, std::ostream* os) {
-    *os << size.width << "x" << size.height;
+bool rawPixelIsBlack(int x, int y) {
+    return rawPixelIs(x, y, qRgb(0, 0, 0));
 }
 
-class FramePlacementTest : public CameraTest, public ::testing::WithParamInterface<FrameSize> {};
+// A frame and where its whole scene lies in the 640 x 480 picture shown,
+// scaled to fit with its aspect kept and centred, of which the read-back
+// holds the left 600 columns.
+struct FramePlacement {
+    int width;
+    int height;
+    QRect shownAt;
+};
 
-TEST_P(FramePlacementTest, ReadBackHoldsTheFrameUnscaledAtTheTopLeft) {
-    const FrameSize frame = GetParam();
+void PrintTo(const FramePlacement& placement, std::ostream* os) {
+    *os << placement.width << "x" << placement.height;
+}
+
+class FramePlacementTest : public CameraTest,
+                           public ::testing::WithParamInterface<FramePlacement> {};
+
+TEST_P(FramePlacementTest, ReadBackHoldsTheWholeFrameScaledAndCentred) {
+    const FramePlacement frame = GetParam();
     useCameraSource(
         stillCameraSource(coordinatePicture(frame.width, frame.height), folder.path()).c_str());
     const CameraConnection camera = openCamera(mainHandle);
@@ -73,23 +82,47 @@ TEST_P(FramePlacementTest, ReadBackHoldsTheFrameUnscaledAtTheTopLeft) {
     grabFrame(camera.capture);
     readBack(mainHandle);
 
-    EXPECT_EQ(countWrongRawPixels([&](int x, int y) {
-                  return x < frame.width && y < frame.height ? coordinateColour(x, y)
-                                                             : qRgb(0, 0, 0);
-              }),
-              0);
+    // Scaling blends the pixels next to the picture's edges.
+    const QRect inside = frame.shownAt.adjusted(2, 2, -2, -2);
+    int wrong = 0;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const bool black = rawPixelIsBlack(x, y);
+            const bool expectedBlack = !frame.shownAt.contains(x, y);
+            if ((expectedBlack && !black) || (inside.contains(x, y) && black)) {
+                if (wrong++ == 0) {
+                    ADD_FAILURE() << "first wrong pixel at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FramePlacementTest,
-                         ::testing::Values(FrameSize{600, 480}, FrameSize{320, 240},
-                                           FrameSize{800, 600}),
-                         [](const ::testing::TestParamInfo<FrameSize>& info) {
+                         ::testing::Values(FramePlacement{1280, 720, QRect(0, 60, 640, 360)},
+                                           FramePlacement{1920, 1080, QRect(0, 60, 640, 360)},
+                                           FramePlacement{320, 240, QRect(0, 0, 640, 480)},
+                                           FramePlacement{480, 640, QRect(140, 0, 360, 480)}),
+                         [](const ::testing::TestParamInfo<FramePlacement>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
 
+// A usual webcam's frame is shown as it is.
+TEST_F(CameraTest, ReadBackHoldsA640x480FrameUnscaled) {
+    useCameraSource(stillCameraSource(coordinatePicture(640, 480), folder.path()).c_str());
+    const CameraConnection camera = openCamera(mainHandle);
+    ASSERT_TRUE(camera.connected);
+
+    grabFrame(camera.capture);
+    readBack(mainHandle);
+
+    EXPECT_EQ(countWrongRawPixels(coordinateColour), 0);
+}
+
 TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
-    useCameraSource("videotestsrc pattern=ball ! video/x-raw,width=600,height=480");
+    useCameraSource("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
     const CameraConnection camera = openCamera(mainHandle);
     ASSERT_TRUE(camera.connected);
 
@@ -107,7 +140,7 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
         readBack(mainHandle);
 
         const QImage snapshot(QString::fromStdString(file), "BMP");
-        ASSERT_EQ(snapshot.size(), QSize(kFrameWidth, kFrameHeight)) << "tick " << tick;
+        ASSERT_EQ(snapshot.size(), QSize(640, 480)) << "tick " << tick;
         ASSERT_EQ(countWrongRawPixels([&](int x, int y) { return snapshot.pixel(x, y); }), 0)
             << "tick " << tick;
         ticksWithANewFrame += std::memcmp(previousTick.data(), rawImage, kFrameBytes) != 0;

@@ -96,7 +96,7 @@ TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
         EXPECT_EQ(rows[1].rfind(bad + ",xx1.jpg,2,", 0), 0u) << rows[1];
         struct stat snapshot;
         ASSERT_EQ(::stat(pathOf("xx1.jpg").c_str(), &snapshot), 0);
-        EXPECT_EQ(snapshot.st_size, 54 + 640 * 480 * 3);
+        EXPECT_EQ(snapshot.st_size, snapshotBytes(320, 240));
     }
     EXPECT_EQ(rows.back().rfind(std::string(kGood) + ",", 0), 0u) << rows.back();
 }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "cut short: the video ends at ", true}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
-// Any frame size is brought to 640 x 480 and scanned.
+// Any frame size is scanned as brelk shows it, and saved at its own size.
 struct FrameSize {
     const char* name;
     int width;
@@ -140,7 +140,7 @@ TEST_P(OddFrameSize, ScansLikeAnyOther) {
     EXPECT_EQ(rows[1].rfind("odd.avi,xx1.jpg,2,0.040,", 0), 0u) << rows[1];
     struct stat snapshot;
     ASSERT_EQ(::stat(pathOf("xx1.jpg").c_str(), &snapshot), 0);
-    EXPECT_EQ(snapshot.st_size, 54 + 640 * 480 * 3);
+    EXPECT_EQ(snapshot.st_size, snapshotBytes(GetParam().width, GetParam().height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OddFrameSize,

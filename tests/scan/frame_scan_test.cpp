@@ -61,7 +61,7 @@ class FrameScanTest : public ::testing::Test {
 
     void scan(const Picture& picture) {
         ++snapshots.frameNumber;
-        scanFrame(picture.frame(), settings, snapshots);
+        scanFrame(picture.frame(), picture.frame(), settings, snapshots);
     }
 
     AnalysisSettings settings{50000, 4};

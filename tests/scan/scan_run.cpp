@@ -111,6 +111,10 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
     return run;
 }
 
+long snapshotBytes(int width, int height) {
+    return 54 + (width * 3L + 3) / 4 * 4 * height;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);

@@ -28,6 +28,10 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
 
 std::vector<std::string> linesOf(const std::string& text);
 
+// The bytes of a snapshot of `width` x `height`: a BMP's 54 bytes of
+// headers and its rows of three bytes a pixel, each padded to four bytes.
+long snapshotBytes(int width, int height);
+
 // A fresh working folder for each test, removed afterwards.
 class ScanTest : public ::testing::Test {
   protected:

@@ -16,7 +16,8 @@ constexpr char kHeader[] =
     "recording,snapshot,frame,seconds,variation,zone0,zone1,zone2,zone3,zone4,zone5,zone6,zone7,"
     "zone8,zone9,zone10,zone11,zone12,zone13,zone14,zone15,zone16,zone17,zone18,zone19,zone20,"
     "zone21,zone22,zone23,zone24";
-constexpr int kSnapshotBytes = 54 + 640 * 480 * 3;
+// The white recordings are 320 x 240, and so are their snapshots.
+const std::size_t kSnapshotBytes = static_cast<std::size_t>(snapshotBytes(320, 240));
 
 // The first white frame after black: 39 x 23 pixels a zone, each 255 - 63
 // from the background; the snapshot holds the second frame, at 0.04 s.
@@ -58,7 +59,7 @@ TEST_F(SnapshotsTest, RowHoldsTheSnapshotsFrameAndTheMeasurementThatAskedForIt) 
     EXPECT_EQ(linesOf(contentOf(pathOf("table.csv"))),
               (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx1.jpg")}));
     const std::string snapshot = contentOf(pathOf("out/xx1.jpg"));
-    ASSERT_EQ(snapshot.size(), static_cast<std::size_t>(kSnapshotBytes));
+    ASSERT_EQ(snapshot.size(), kSnapshotBytes);
     EXPECT_EQ(snapshot.substr(0, 2), "BM");
     EXPECT_EQ(snapshot.find_first_not_of('\xff', 54), std::string::npos);
     EXPECT_EQ(entriesOf(pathOf("out")), std::set<std::string>{"xx1.jpg"});
@@ -86,7 +87,7 @@ TEST_F(SnapshotsTest, NumbersGoOnAcrossRecordingsAndPastFilesAlreadyThere) {
               (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx6.jpg"),
                                         whiteRow("second.avi", "out/xx7.jpg")}));
     EXPECT_EQ(contentOf(pathOf("out/xx5.jpg")), "kept");
-    EXPECT_EQ(contentOf(pathOf("out/xx7.jpg")).size(), static_cast<std::size_t>(kSnapshotBytes));
+    EXPECT_EQ(contentOf(pathOf("out/xx7.jpg")).size(), kSnapshotBytes);
 }
 
 TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
@@ -97,7 +98,7 @@ TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out)[1], whiteRow("\"white,raw.avi\"", "xx2.jpg"));
     EXPECT_EQ(contentOf(pathOf("xx1.jpg")), "kept");
-    EXPECT_EQ(contentOf(pathOf("xx2.jpg")).size(), static_cast<std::size_t>(kSnapshotBytes));
+    EXPECT_EQ(contentOf(pathOf("xx2.jpg")).size(), kSnapshotBytes);
 }
 
 // Past `ulimit -f` a write fails like one on a full disk; the program

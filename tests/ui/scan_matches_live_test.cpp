@@ -1,10 +1,9 @@
-// The program run live on a camera at 640 x 480, and brelk-scan over a
-// recording of what that camera gave it: the same snapshots, under the same
-// numbers, from the same frames.
+// The program run live on a camera, and brelk-scan over a recording of what
+// that camera gave it: the same snapshots, under the same numbers, from the
+// same frames, at the camera's own size.
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,15 +19,33 @@
 
 namespace {
 
-constexpr int kCameraWidth = 640;
-constexpr int kCameraHeight = 480;
 constexpr int kTicks = 150;
 constexpr int kThreshold = 50000;
 constexpr int kFilter = 4;
 
-// The frames as brelk's camera mode delivers them and brelk-scan reads them.
-const std::string kCameraFormat = "format=bgrx width=640 height=480 framerate=25/1";
-const std::string kCameraCaps = "video/x-raw,format=BGRx,width=640,height=480";
+struct LiveCamera {
+    const char* name;
+    int width;
+    int height;
+    // The scene, as a GStreamer source of that size.
+    std::string scene;
+};
+
+void PrintTo(const LiveCamera& camera, std::ostream* os) {
+    *os << camera.name;
+}
+
+std::string sizeCaps(int width, int height) {
+    return "video/x-raw,width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+           ",framerate=25/1";
+}
+
+// A ball sweeping across a grey scene, through the band.
+LiveCamera sweepingBall(const char* name, int width, int height) {
+    return {name, width, height,
+            "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! " +
+                sizeCaps(width, height)};
+}
 
 struct Snapshot {
     std::string name;
@@ -40,18 +57,16 @@ std::string contentOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Appends the frame the capture window holds, as the camera's recording
-// holds it: 32-bit pixels, blue first, top row first.
-void appendHeldFrame(HWND capture, const std::string& scratchFile, std::ofstream& frames) {
+// Keeps the frame the capture window holds, at the camera's size, as a
+// picture of the camera's recording: PNG, which comes back exactly.
+void keepHeldFrame(HWND capture, const std::string& scratchFile, const std::string& picture,
+                   const LiveCamera& camera) {
     ASSERT_EQ(saveFrame(capture, scratchFile.c_str()), SaveResult::Written);
-    const QImage held =
-        QImage(QString::fromStdString(scratchFile), "BMP").convertToFormat(QImage::Format_RGB32);
+    const QImage held(QString::fromStdString(scratchFile), "BMP");
     std::filesystem::remove(scratchFile);
-    ASSERT_EQ(held.width(), kCameraWidth);
-    ASSERT_EQ(held.height(), kCameraHeight);
-    for (int y = 0; y < kCameraHeight; ++y) {
-        frames.write(reinterpret_cast<const char*>(held.constScanLine(y)), kCameraWidth * 4);
-    }
+    ASSERT_EQ(held.width(), camera.width);
+    ASSERT_EQ(held.height(), camera.height);
+    ASSERT_TRUE(held.save(QString::fromStdString(picture), "PNG"));
 }
 
 // The snapshots in the table, in its order.
@@ -87,53 +102,44 @@ long firstDifference(const QImage& live, const QImage& scanned) {
     return -1;
 }
 
-class ScanMatchesLive : public ProgramRun {
+class ScanMatchesLive : public ProgramRun, public ::testing::WithParamInterface<LiveCamera> {
   protected:
     QTemporaryDir scratch_;
 };
 
-TEST_F(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) {
+TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) {
     ASSERT_TRUE(scratch_.isValid());
+    const LiveCamera camera = GetParam();
     const std::string scratch = scratch_.path().toStdString();
-    const std::string framesFile = scratch + "/camera.bgrx";
     const std::string recording = scratch + "/camera.avi";
     const std::string scanFolder = scratch + "/scanned";
     const std::string csvFile = scratch + "/found.csv";
     std::filesystem::create_directory(scanFolder);
 
-    cameraSource_ =
-        "videotestsrc pattern=ball motion=sweep background-color=0xff404040 ! "
-        "video/x-raw,width=640,height=480,framerate=25/1";
+    cameraSource_ = camera.scene;
     std::vector<Snapshot> live;
     run([&] {
         analysisWindow.m_threshold = kThreshold;
         analysisWindow.m_filter = kFilter;
         const HWND capture = static_cast<CbrelkDlg*>(theApp.m_pMainWnd)->m_hCapture;
-        std::ofstream frames(framesFile, std::ios::binary);
         for (int tickNumber = 1; tickNumber <= kTicks; ++tickNumber) {
             tick();
-            ASSERT_NO_FATAL_FAILURE(appendHeldFrame(capture, scratch + "/held.bmp", frames));
+            char picture[32];
+            std::snprintf(picture, sizeof picture, "/held%03d.png", tickNumber);
+            ASSERT_NO_FATAL_FAILURE(
+                keepHeldFrame(capture, scratch + "/held.bmp", scratch + picture, camera));
             const std::vector<std::string> written = snapshotFiles();
             if (written.size() > live.size()) {
                 live.push_back({written.back(), tickNumber});
             }
         }
     });
-    // The first two come from the black background of the start, the rest
-    // from the ball crossing the band.
     ASSERT_GE(live.size(), 3u) << "too few snapshots to compare";
 
-    makeRecording(
-        "filesrc location='" + framesFile + "' ! rawvideoparse " + kCameraFormat + " ! avimux",
-        recording);
-    const std::string decoded = scratch + "/decoded.bgrx";
-    makeRecording(
-        "uridecodebin uri='" +
-            QUrl::fromLocalFile(QString::fromStdString(recording)).toString().toStdString() +
-            "' ! videoconvert ! videoscale ! " + kCameraCaps,
-        decoded);
-    ASSERT_TRUE(contentOf(decoded) == contentOf(framesFile))
-        << "the recording does not decode to the frames it was made of";
+    makeRecording("multifilesrc location='" + scratch +
+                      "/held%03d.png' start-index=1 caps=image/png,framerate=25/1 ! pngparse ! "
+                      "avimux",
+                  recording);
 
     const ScanRun scan =
         runScan({"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter),
@@ -150,11 +156,25 @@ TEST_F(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
             readSnapshot(saveFolderPath() + "/" + live[i].name);
         const std::optional<QImage> scannedPicture = readSnapshot(scanFolder + "/" + live[i].name);
         ASSERT_TRUE(livePicture && scannedPicture) << live[i].name;
+        EXPECT_EQ(livePicture->size(), QSize(camera.width, camera.height)) << live[i].name;
         EXPECT_EQ(firstDifference(*livePicture, *scannedPicture), -1) << live[i].name;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scanFolder),
                             std::filesystem::directory_iterator()),
               static_cast<long>(live.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, ScanMatchesLive,
+    ::testing::Values(sweepingBall("Webcam640x480", 640, 480),
+                      sweepingBall("Hd1280x720", 1280, 720),
+                      sweepingBall("FullHd1920x1080", 1920, 1080),
+                      // The right half moves, the left is black and still:
+                      // nothing of it reaches the top-left 600 x 480.
+                      LiveCamera{"MotionOnlyRightOfTheMiddle", 1920, 1080,
+                                 "videotestsrc pattern=ball motion=sweep "
+                                 "background-color=0xff000000 ! " +
+                                     sizeCaps(960, 1080) + " ! videobox left=-960"}),
+    [](const ::testing::TestParamInfo<LiveCamera>& info) { return info.param.name; });
 
 }  // namespace

@@ -12,15 +12,17 @@
 #include "capture_window_fixture.h"
 #include "platform/api/camera_choice.h"
 #include "platform/api/vfw.h"
-#include "platform/camera/camera_stream.h"
 #include "platform/testing/camera_seam.h"
 #include "platform/windows/window_registry.h"
+#include "source/live_source.h"
 
 namespace {
 
 using std::chrono::steady_clock;
 
-const std::string kFullFrame = "video/x-raw,width=600,height=480";
+// A usual webcam's frame: the shown picture as it is, of which the window
+// shows the left 600 columns.
+const std::string kFullFrame = "video/x-raw,width=640,height=480";
 
 using CaptureWindowTest = CaptureWindowFixture;
 
@@ -88,7 +90,7 @@ TEST_F(CaptureWindowTest, WithoutACameraFailsWithoutWaitingForAFrame) {
     if (connected) {
         GTEST_SKIP() << "this machine has a camera";
     }
-    EXPECT_LT(elapsed, platform::kFirstFrameTimeout);
+    EXPECT_LT(elapsed, frame_source::kFirstFrameTimeout);
 }
 
 bool isBlack(const QImage& image) {
@@ -137,8 +139,11 @@ TEST_P(CameraFailureTest, KeepsTheLastFrameAndCanBeConnectedAgain) {
     EXPECT_NE(platform::sendToWindow(capture, WM_CAP_FILE_SAVEDIBA, 0,
                                      reinterpret_cast<LPARAM>(file.c_str())),
               0);
-    EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32),
-              lastFrame);
+    const QImage snapshot = QImage(QString::fromStdString(file));
+    EXPECT_EQ(snapshot.size(), QSize(640, 480));
+    EXPECT_EQ(
+        snapshot.copy(QRect(QPoint(0, 0), lastFrame.size())).convertToFormat(QImage::Format_RGB32),
+        lastFrame);
 
     EXPECT_TRUE(connect(capture));
     EXPECT_TRUE(grab(capture));

@@ -54,19 +54,47 @@ void restrictTo(GstRTSPServer* server, GstRTSPMediaFactory* factory, const std::
     gst_rtsp_permissions_unref(permissions);
 }
 
-std::string launchLine(unsigned rgb) {
+// Each encoder tuned as a camera's is: no frames held back, a key frame
+// every second, the stream's parameters repeated with each of them.
+const char* encoderAndPayloader(RtspCodec codec) {
+    switch (codec) {
+        case RtspCodec::kH264:
+            return "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 ! "
+                   "rtph264pay name=pay0 pt=96 config-interval=-1";
+        case RtspCodec::kH265:
+            return "x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 ! "
+                   "rtph265pay name=pay0 pt=96 config-interval=-1";
+        case RtspCodec::kJpeg:
+            break;
+    }
+    return "jpegenc ! rtpjpegpay name=pay0 pt=26";
+}
+
+std::string launchLine(const RtspStream& stream, unsigned rgb) {
     char colour[16];
     std::snprintf(colour, sizeof colour, "0xff%06x", rgb & 0xffffffu);
     return std::string("( videotestsrc is-live=true pattern=solid-color foreground-color=") +
-           colour +
-           " ! video/x-raw,format=I420,width=640,height=480,framerate=25/1 ! jpegenc ! "
-           "rtpjpegpay name=pay0 "
-           "pt=26 )";
+           colour + " ! video/x-raw,format=I420,width=" + std::to_string(stream.width) +
+           ",height=" + std::to_string(stream.height) + ",framerate=25/1 ! " +
+           encoderAndPayloader(stream.codec) + " )";
 }
 
 }  // namespace
 
-RtspTestServer::RtspTestServer() {
+bool canServe(RtspCodec codec) {
+    gst_init(nullptr, nullptr);
+    const char* encoder = codec == RtspCodec::kH264   ? "x264enc"
+                          : codec == RtspCodec::kH265 ? "x265enc"
+                                                      : "jpegenc";
+    GstElementFactory* factory = gst_element_factory_find(encoder);
+    if (factory == nullptr) {
+        return false;
+    }
+    gst_object_unref(factory);
+    return true;
+}
+
+RtspTestServer::RtspTestServer(const RtspStream& stream) : stream_(stream) {
     gst_init(nullptr, nullptr);
 }
 
@@ -81,7 +109,7 @@ bool RtspTestServer::start(unsigned rgb) {
     gst_rtsp_server_set_service(loop_->server, std::to_string(port_).c_str());
 
     GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
-    gst_rtsp_media_factory_set_launch(factory, launchLine(rgb).c_str());
+    gst_rtsp_media_factory_set_launch(factory, launchLine(stream_, rgb).c_str());
     gst_rtsp_media_factory_set_shared(factory, TRUE);
     if (!user_.empty()) {
         restrictTo(loop_->server, factory, user_, password_);

@@ -13,7 +13,7 @@
 
 #include "capture_window_fixture.h"
 #include "platform/api/camera_choice.h"
-#include "platform/camera/camera_stream.h"
+#include "source/live_source.h"
 #include "test_camera_server.h"
 #include "tests/scan/test_recordings.h"
 
@@ -70,7 +70,8 @@ TEST_P(BadSources, FailToConnectWithinTheFirstFrameWait) {
     const HWND capture = createCaptureWindow();
     const auto start = steady_clock::now();
     EXPECT_FALSE(connect(capture));
-    EXPECT_LT(steady_clock::now() - start, platform::kFirstFrameTimeout + std::chrono::seconds(1));
+    EXPECT_LT(steady_clock::now() - start,
+              frame_source::kFirstFrameTimeout + std::chrono::seconds(1));
     EXPECT_FALSE(grab(capture));
 }
 

@@ -1,7 +1,7 @@
 // The mode a camera runs at, chosen from mode lists as real cameras give
 // them to GStreamer's device monitor.
 
-#include "platform/camera/camera_mode.h"
+#include "source/camera_mode.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -10,17 +10,17 @@
 #include <ostream>
 #include <string>
 
-namespace platform {
+namespace frame_source {
 
 void PrintTo(const CameraMode& mode, std::ostream* os) {
     *os << capsOf(mode);
 }
 
-}  // namespace platform
+}  // namespace frame_source
 
 namespace {
 
-using platform::CameraMode;
+using frame_source::CameraMode;
 
 struct ModeCase {
     const char* name;
@@ -48,7 +48,7 @@ class ChooseCameraMode : public ::testing::TestWithParam<ModeCase> {
 TEST_P(ChooseCameraMode, RunsTheCameraAtTheModeThatShowsTheWholeScene) {
     GstCaps* offered = gst_caps_from_string(GetParam().offered.c_str());
     ASSERT_NE(offered, nullptr);
-    EXPECT_EQ(platform::chooseCameraMode(offered), GetParam().chosen);
+    EXPECT_EQ(frame_source::chooseCameraMode(offered), GetParam().chosen);
     gst_caps_unref(offered);
 }
 
@@ -157,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CapsOfMode, GivesFixedCapsThatNameTheMode) {
     gst_init(nullptr, nullptr);
     for (const CameraMode& mode : {raw(640, 480, 30000, 1001), jpeg(1280, 720, 30)}) {
-        GstCaps* caps = gst_caps_from_string(platform::capsOf(mode).c_str());
+        GstCaps* caps = gst_caps_from_string(frame_source::capsOf(mode).c_str());
         ASSERT_NE(caps, nullptr);
-        EXPECT_TRUE(gst_caps_is_fixed(caps)) << platform::capsOf(mode);
-        EXPECT_EQ(platform::chooseCameraMode(caps), mode);
+        EXPECT_TRUE(gst_caps_is_fixed(caps)) << frame_source::capsOf(mode);
+        EXPECT_EQ(frame_source::chooseCameraMode(caps), mode);
         gst_caps_unref(caps);
     }
 }

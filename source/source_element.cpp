@@ -1,10 +1,14 @@
-#include "platform/camera/uri_source.h"
+#include "source/source_element.h"
 
 #include <gst/gst.h>
 
-#include "platform/camera/source_uri.h"
+#include <optional>
 
-namespace platform {
+#include "source/camera_devices.h"
+#include "source/camera_mode.h"
+#include "source/recording_path.h"
+
+namespace frame_source {
 namespace {
 
 // A network camera that does not answer fails within the wait for the first
@@ -14,6 +18,75 @@ constexpr guint64 kConnectTimeoutMicroseconds = guint64{kConnectTimeoutSeconds} 
 // rtspsrc holds frames back this long to put late packets in order; over TCP
 // none come late, and the picture should follow the scene closely.
 constexpr guint kRtspLatencyMs = 200;
+
+void discardFloating(GstElement* element) {
+    if (element != nullptr) {
+        gst_object_unref(gst_object_ref_sink(element));
+    }
+}
+
+// Left to itself a camera picks its own mode, on today's webcams often full
+// HD at a few frames a second; the filter holds it to the mode chosen.
+GstElement* sourceAtChosenMode(GstDevice* device) {
+    GstElement* camera = gst_device_create_element(device, nullptr);
+    GstCaps* offered = gst_device_get_caps(device);
+    const std::optional<CameraMode> mode =
+        offered == nullptr ? std::nullopt : chooseCameraMode(offered);
+    if (offered != nullptr) {
+        gst_caps_unref(offered);
+    }
+    if (camera == nullptr || !mode) {
+        return camera;
+    }
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstCaps* fixed = gst_caps_from_string(capsOf(*mode).c_str());
+    g_object_set(filter, "caps", fixed, nullptr);
+    gst_caps_unref(fixed);
+
+    GstElement* source = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(source), camera, filter, nullptr);
+    gst_element_link(camera, filter);
+    GstPad* filtered = gst_element_get_static_pad(filter, "src");
+    gst_element_add_pad(source, gst_ghost_pad_new("src", filtered));
+    gst_object_unref(filtered);
+    return source;
+}
+
+GstElement* sourceOfCamera(int index, std::string* failure) {
+    const CameraDevices cameras;
+    if (index < 0 || index >= static_cast<int>(cameras.devices().size())) {
+        *failure = cameras.devices().empty() ? "no camera found" : "no such camera";
+        return nullptr;
+    }
+    return sourceAtChosenMode(cameras.devices()[static_cast<size_t>(index)]);
+}
+
+GstElement* sourceOfDeviceNode(const std::string& path, std::string* failure) {
+    const CameraDevices cameras;
+    for (GstDevice* device : cameras.devices()) {
+        if (devicePathOf(device) == path) {
+            return sourceAtChosenMode(device);
+        }
+    }
+    *failure = "no camera at this device node";
+    return nullptr;
+}
+
+GstElement* sourceOfDescription(const std::string& description, std::string* failure) {
+    // Caps at the end of a description, as in "videotestsrc ! video/x-raw,width=320",
+    // belong to a link, so the description is closed with an element that
+    // passes everything on.
+    const std::string closed = description + " ! identity";
+    GError* error = nullptr;
+    GstElement* source = gst_parse_bin_from_description(closed.c_str(), TRUE, &error);
+    if (error != nullptr) {
+        *failure = std::string("the source description is wrong: ") + error->message;
+        g_error_free(error);
+        discardFloating(source);
+        return nullptr;
+    }
+    return source;
+}
 
 std::string unescaped(const std::string& text) {
     gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
@@ -70,9 +143,10 @@ GstElement* binWithStreamPad(GstElement* element, GstPad** binPad) {
 // Interleaved over the RTSP connection: no UDP ports to open through
 // firewalls, no lost packets that tear a picture, and a camera that goes
 // away closes the connection, which ends the stream at once.
-GstElement* rtspSource(const std::string& uri) {
+GstElement* rtspSource(const std::string& uri, std::string* failure) {
     GstElement* rtsp = gst_element_factory_make("rtspsrc", nullptr);
     if (rtsp == nullptr) {
+        *failure = "RTSP is not installed (gstreamer1.0-plugins-good)";
         return nullptr;
     }
     setLocationAndCredentials(rtsp, uri);
@@ -112,16 +186,15 @@ void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer
 }
 
 // Each request is tried once: a camera that is away is looked for again by
-// the stream's own restarts.
-GstElement* httpSource(const std::string& uri) {
+// the source's own retries. Live, so that a scan of a camera is not held
+// back buffering an endless response.
+GstElement* httpSource(const std::string& uri, std::string* failure) {
     GstElement* http = gst_element_factory_make("souphttpsrc", nullptr);
     GstElement* typefind = gst_element_factory_make("typefind", nullptr);
     if (http == nullptr || typefind == nullptr) {
-        for (GstElement* made : {http, typefind}) {
-            if (made != nullptr) {
-                gst_object_unref(gst_object_ref_sink(made));
-            }
-        }
+        discardFloating(http);
+        discardFloating(typefind);
+        *failure = "HTTP is not installed (gstreamer1.0-plugins-good)";
         return nullptr;
     }
     setLocationAndCredentials(http, uri);
@@ -135,23 +208,15 @@ GstElement* httpSource(const std::string& uri) {
     return bin;
 }
 
-GstElement* fileSource(const std::string& uri) {
-    GError* error = nullptr;
-    gchar* fileUri =
-        schemeOf(uri).empty() ? gst_filename_to_uri(uri.c_str(), &error) : g_strdup(uri.c_str());
-    if (fileUri == nullptr) {
-        g_error_free(error);
-        return nullptr;
-    }
+GstElement* fileSource(const std::string& uri, std::string* failure) {
+    const std::string fileUri = fileUriOfRecording(uri);
     GstElement* file = gst_element_factory_make("filesrc", nullptr);
-    const bool accepted =
-        file != nullptr && gst_uri_handler_set_uri(GST_URI_HANDLER(file), fileUri, &error);
-    g_free(fileUri);
-    if (error != nullptr) {
-        g_error_free(error);
-    }
-    if (!accepted && file != nullptr) {
-        gst_object_unref(gst_object_ref_sink(file));
+    GError* error = nullptr;
+    if (fileUri.empty() || file == nullptr ||
+        !gst_uri_handler_set_uri(GST_URI_HANDLER(file), fileUri.c_str(), &error)) {
+        g_clear_error(&error);
+        discardFloating(file);
+        *failure = "not a local file";
         return nullptr;
     }
     return file;
@@ -159,18 +224,28 @@ GstElement* fileSource(const std::string& uri) {
 
 }  // namespace
 
-GstElement* makeUriSource(const std::string& uri) {
-    switch (kindOfSource(uri)) {
+GstElement* makeSourceElement(const SourceName& name, std::string* failure) {
+    switch (name.kind()) {
+        case SourceKind::kCameraIndex:
+            return sourceOfCamera(name.cameraIndex(), failure);
+        case SourceKind::kDeviceNode:
+            return sourceOfDeviceNode(name.text(), failure);
         case SourceKind::kRtspCamera:
-            return rtspSource(uri);
+            return rtspSource(name.text(), failure);
         case SourceKind::kHttpCamera:
-            return httpSource(uri);
+            return httpSource(name.text(), failure);
         case SourceKind::kRecording:
-            return fileSource(uri);
-        case SourceKind::kUnknown:
+            return fileSource(name.text(), failure);
+        case SourceKind::kDescribed:
+            return sourceOfDescription(name.text(), failure);
+        case SourceKind::kNothing:
+            *failure = "no camera found";
             return nullptr;
+        case SourceKind::kUnknown:
+            break;
     }
+    *failure = name.problem();
     return nullptr;
 }
 
-}  // namespace platform
+}  // namespace frame_source

@@ -1,13 +1,14 @@
-#include "platform/camera/camera_list.h"
+#include "source/camera_list.h"
 
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/api/camera_choice.h"
+#include "source/camera_devices.h"
+#include "source/gstreamer.h"
 
-namespace platform {
+namespace frame_source {
 namespace {
 
 // Cameras send raw video or, at larger sizes on many webcams, only JPEG; a
@@ -60,7 +61,7 @@ std::string nameOf(GstDevice* device) {
 }  // namespace
 
 CameraDevices::CameraDevices() {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+    if (!gstreamerStarted(nullptr)) {
         return;
     }
     GstDeviceMonitor* monitor = gst_device_monitor_new();
@@ -100,14 +101,13 @@ std::string devicePathOf(GstDevice* device) {
     return path;
 }
 
-}  // namespace platform
-
 std::vector<CameraListing> listCameras() {
-    const platform::CameraDevices cameras;
+    const CameraDevices cameras;
     std::vector<CameraListing> listing;
     for (GstDevice* device : cameras.devices()) {
-        listing.push_back(
-            {platform::nameOf(device), platform::devicePathOf(device), platform::sizesOf(device)});
+        listing.push_back({nameOf(device), devicePathOf(device), sizesOf(device)});
     }
     return listing;
 }
+
+}  // namespace frame_source

@@ -1,6 +1,6 @@
 #pragma once
 
-// Inside the platform layer only: which of the modes a camera offers it runs
+// Inside the frame source library only: which of the modes a camera offers it runs
 // at, so that its picture fills the capture window instead of showing a
 // corner of a large frame.
 
@@ -9,7 +9,7 @@
 
 typedef struct _GstCaps GstCaps;
 
-namespace platform {
+namespace frame_source {
 
 // One fixed mode: JPEG or raw video in `format` (e.g. "YUY2"), a size, and
 // frames a second as a fraction; 0/1 when the camera gives no rate.
@@ -33,4 +33,4 @@ std::optional<CameraMode> chooseCameraMode(const GstCaps* offered);
 // The mode as fixed caps, e.g. "video/x-raw,format=YUY2,width=640,...".
 std::string capsOf(const CameraMode& mode);
 
-}  // namespace platform
+}  // namespace frame_source

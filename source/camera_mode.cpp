@@ -1,4 +1,4 @@
-#include "platform/camera/camera_mode.h"
+#include "source/camera_mode.h"
 
 #include <gst/gst.h>
 
@@ -7,14 +7,14 @@
 #include <tuple>
 #include <vector>
 
-namespace platform {
+namespace frame_source {
 namespace {
 
 constexpr int kPreferredWidth = 640;
 constexpr int kPreferredHeight = 480;
 // What the main window shows of a frame.
-constexpr int kShownWidth = 600;
-constexpr int kShownHeight = 480;
+constexpr int kWindowWidth = 600;
+constexpr int kWindowHeight = 480;
 constexpr int kHighestFrames = 30;
 // Below this a raw mode stutters, and the JPEG of the same size is taken.
 constexpr int kSmoothFrames = 15;
@@ -168,7 +168,7 @@ const CameraMode& modeOfChosenSize(const std::vector<CameraMode>& modes) {
         if (mode.width == kPreferredWidth && mode.height == kPreferredHeight) {
             return mode;
         }
-        if (mode.width >= kShownWidth && mode.height >= kShownHeight &&
+        if (mode.width >= kWindowWidth && mode.height >= kWindowHeight &&
             (smallestCovering == nullptr || areaOf(mode) < areaOf(*smallestCovering))) {
             smallestCovering = &mode;
         }
@@ -228,4 +228,4 @@ std::string capsOf(const CameraMode& mode) {
     return caps;
 }
 
-}  // namespace platform
+}  // namespace frame_source

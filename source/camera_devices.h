@@ -1,6 +1,6 @@
 #pragma once
 
-// Inside the platform layer only: the machine's cameras as GStreamer's
+// Inside the frame source library only: the machine's cameras as GStreamer's
 // device monitor finds them.
 
 #include <string>
@@ -8,10 +8,10 @@
 
 typedef struct _GstDevice GstDevice;
 
-namespace platform {
+namespace frame_source {
 
 // The cameras present now, in the monitor's order, each holding a reference
-// that the list gives up when it goes.
+// that the list gives up when it goes. Empty when GStreamer cannot start.
 class CameraDevices {
   public:
     CameraDevices();
@@ -28,4 +28,4 @@ class CameraDevices {
 // The device node of a camera, e.g. "/dev/video0"; empty when it has none.
 std::string devicePathOf(GstDevice* device);
 
-}  // namespace platform
+}  // namespace frame_source

@@ -1,10 +1,10 @@
-#include "platform/camera/source_uri.h"
+#include "source/source_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::SourceKind;
+using frame_source::SourceKind;
 
 struct UriCase {
     const char* uri;
@@ -19,18 +19,20 @@ void PrintTo(const UriCase& c, std::ostream* os) {
     *os << c.uri;
 }
 
-class SourceUriTest : public ::testing::TestWithParam<UriCase> {};
+class SourceNameTest : public ::testing::TestWithParam<UriCase> {};
 
-TEST_P(SourceUriTest, KindAndTextWithoutCredentials) {
+TEST_P(SourceNameTest, KindAndTextWithoutCredentials) {
     const UriCase c = GetParam();
-    EXPECT_EQ(platform::kindOfSource(c.uri), c.kind);
-    EXPECT_EQ(platform::withoutCredentials(c.uri), c.shown);
-    EXPECT_EQ(platform::credentialsOf(c.uri).user, c.user);
-    EXPECT_EQ(platform::credentialsOf(c.uri).password, c.password);
+    const frame_source::SourceName name = frame_source::SourceName::uri(c.uri);
+    EXPECT_EQ(name.kind(), c.kind);
+    EXPECT_EQ(name.isLive(), c.kind != SourceKind::kRecording);
+    EXPECT_EQ(name.forMessages(), c.shown);
+    EXPECT_EQ(frame_source::credentialsOf(c.uri).user, c.user);
+    EXPECT_EQ(frame_source::credentialsOf(c.uri).password, c.password);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Uris, SourceUriTest,
+    Uris, SourceNameTest,
     ::testing::Values(
         UriCase{"rtsp://cam.local:554/stream1", SourceKind::kRtspCamera,
                 "rtsp://cam.local:554/stream1", "", ""},

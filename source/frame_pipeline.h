@@ -1,0 +1,54 @@
+#pragma once
+
+// Inside the frame source library only: the one pipeline every source is
+// read through. The source's element, then decodebin, conversion to the
+// frame store's pixel order with square pixels, and an appsink whose
+// streaming thread also makes each frame's shown picture.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "source/frame.h"
+#include "source/source_name.h"
+
+namespace frame_source {
+
+enum class Delivery {
+    // Paced by the clock; a frame not taken before the next one is dropped.
+    kNewest,
+    // As fast as decoding goes, every frame, through a small bounded queue
+    // that holds the decoder back when it is full.
+    kEveryFrame,
+};
+
+enum class PipelineStatus { kPlaying, kEnded, kFailed };
+
+class FramePipeline {
+  public:
+    // Starts playing at once; a source that cannot be opened leaves the
+    // pipeline failed, with its reason.
+    FramePipeline(const SourceName& name, Delivery delivery);
+    FramePipeline(const FramePipeline&) = delete;
+    FramePipeline& operator=(const FramePipeline&) = delete;
+    ~FramePipeline();
+
+    // Waits at most `wait` for a frame not taken yet; nullptr when none came.
+    FramePtr take(std::chrono::milliseconds wait);
+    // Reads what the pipeline reported since the last look.
+    PipelineStatus status();
+    // Why it failed, in plain words; empty otherwise.
+    const std::string& failure() const;
+
+    // Known once the first frame is there.
+    std::optional<double> durationSeconds();
+    double framesPerSecond() const;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace frame_source

@@ -1,0 +1,26 @@
+#include "source/gstreamer.h"
+
+#include <gst/gst.h>
+
+#include <mutex>
+
+namespace frame_source {
+
+bool gstreamerStarted(std::string* problem) {
+    static std::once_flag once;
+    static std::string failure;
+    std::call_once(once, [] {
+        GError* error = nullptr;
+        if (!gst_init_check(nullptr, nullptr, &error)) {
+            failure = std::string("GStreamer cannot start: ") +
+                      (error != nullptr ? error->message : "unknown error");
+            g_clear_error(&error);
+        }
+    });
+    if (!failure.empty() && problem != nullptr) {
+        *problem = failure;
+    }
+    return failure.empty();
+}
+
+}  // namespace frame_source
