@@ -32,7 +32,7 @@ CsvTable::~CsvTable() {
 bool CsvTable::open(const std::string& fileName, std::string* problem) {
     fileName_ = fileName;
     const bool watch = kind_ == CsvKind::Watch;
-    file_ = fileName == "-" ? stdout : std::fopen(fileName.c_str(), watch ? "a" : "w");
+    file_ = fileName == "-" ? stdout : std::fopen(fileName.c_str(), watch ? "ae" : "we");
     if (file_ == nullptr) {
         *problem = std::strerror(errno);
         return false;

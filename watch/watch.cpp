@@ -38,7 +38,8 @@ TickResult Watch::tick(Clock::time_point now) {
     }
     if (frame_ != nullptr) {
         ++analyses_;
-        scanFrame(videoFrame(frame_->shown()), outputs_.settings, *this);
+        scanFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
+                  *this);
     }
     return TickResult::Going;
 }
@@ -48,7 +49,7 @@ TickResult Watch::tick(Clock::time_point now) {
 TickResult Watch::end() {
     if (frame_ != nullptr) {
         if (const char* due = takePendingSave()) {
-            snapshotDue(due, videoFrame(frame_->shown()));
+            snapshotDue(due, videoFrame(frame_->full()));
         }
     }
     if (!source_.failure().empty()) {
@@ -59,9 +60,9 @@ TickResult Watch::end() {
     return TickResult::Ended;
 }
 
-void Watch::snapshotDue(const char* name, const VideoFrame&) {
+void Watch::snapshotDue(const char* name, const VideoFrame& full) {
     std::string saved = name;
-    if (const std::error_code error = outputs_.folder.save(&saved, videoFrame(frame_->full()))) {
+    if (const std::error_code error = outputs_.folder.save(&saved, full)) {
         tellFailedSave(saved, error.message());
         return;
     }

@@ -51,7 +51,7 @@ class Watch : private SnapshotHandler {
 
   private:
     TickResult end();
-    void snapshotDue(const char* name, const VideoFrame& shown) override;
+    void snapshotDue(const char* name, const VideoFrame& full) override;
     void tellFailedSave(const std::string& name, const std::string& reason);
 
     frame_source::LiveSource& source_;

@@ -27,6 +27,9 @@ WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& ar
     }
     ::dup2(::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     ::dup2(::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    // Nothing of the test's own, such as a test camera's listening socket,
+    // may stay open in the program.
+    ::close_range(3, ~0U, 0);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     // GLib never frees its quark table once a network camera's stream has
