@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,15 @@ int watch(const WatchOptions& options) {
     SnapshotHook hook(options.onSnapshot, stderr);
     OutageReport outages(stderr);
     frame_source::LiveSource source(name, &outages);
-    source.open();
+    // Opening waits up to 5 s for the first frame, all of it on a camera
+    // that hangs. A stop meanwhile ends the program at once: no snapshot is
+    // under way yet, and the table is closed first.
+    if (!doneUnlessStopped([&source] { source.open(); })) {
+        if (table) {
+            table->close(&problem);
+        }
+        std::_Exit(0);
+    }
     Watch watch(source, {{options.threshold, options.filter}, folder, table.get(), hook, stderr},
                 Watch::Clock::now());
     const int status = watchUntilStopped(watch);

@@ -3,9 +3,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -39,4 +42,20 @@ bool stopRequestedBy(std::chrono::steady_clock::time_point deadline) {
             return false;
         }
     }
+}
+
+bool doneUnlessStopped(std::function<void()> work) {
+    const auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([work = std::move(work), done] {
+        work();
+        *done = true;
+    });
+    while (!*done) {
+        if (stopRequestedBy(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
+            worker.detach();
+            return false;
+        }
+    }
+    worker.join();
+    return true;
 }

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mjpeg_test_server.h"
@@ -187,11 +188,18 @@ TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, CameraSwitchedOffAndOn, ::testing::Values("rtsp", "mjpeg"));
 
-TEST_F(WatchProgram, SourceNeverReachableIsToldOnceAndStopsAtOnce) {
-    const std::string uri =
-        "rtsp://admin:secret@127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/live";
-    const auto run = start({"--source", uri, "--out", "snaps"});
+// A camera that refuses, and one that takes the connection and never answers.
+class SourceNeverReachable : public WatchProgram, public ::testing::WithParamInterface<int (*)()> {
+  protected:
+    std::string uri() const {
+        return "rtsp://admin:secret@127.0.0.1:" + std::to_string(GetParam()()) + "/live";
+    }
+};
+
+TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
+    const auto run = start({"--source", uri(), "--out", "snaps"});
     ASSERT_TRUE(WatchRun::waitUntil([&] { return !run->err().empty(); }, seconds(10)));
+    // Long enough for several tries.
     std::this_thread::sleep_for(seconds(5));
     const auto stopped = std::chrono::steady_clock::now();
     run->signal(SIGTERM);
@@ -204,6 +212,20 @@ TEST_F(WatchProgram, SourceNeverReachableIsToldOnceAndStopsAtOnce) {
     EXPECT_NE(lines[0].find("127.0.0.1"), std::string::npos) << lines[0];
     EXPECT_TRUE(fs::is_empty(inFolder("snaps")));
 }
+
+TEST_P(SourceNeverReachable, StopsAtOnceWhileTheFirstFrameIsAwaited) {
+    const auto run = start({"--source", uri(), "--out", "snaps", "--csv", "found.csv"});
+    std::this_thread::sleep_for(milliseconds(500));
+    const auto stopped = std::chrono::steady_clock::now();
+    run->signal(SIGINT);
+    ASSERT_EQ(run->exitStatus(kStopLimit), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, kStopLimit);
+    EXPECT_EQ(linesOf(contentOf(inFolder("found.csv"))).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, SourceNeverReachable,
+                         ::testing::Values(&closedLoopbackPort, &silentLoopbackPort),
+                         [](const auto& info) { return info.index == 0 ? "Refusing" : "Silent"; });
 
 TEST_F(WatchProgram, StopSignalDuringASaveLeavesWholeSnapshotsAndRowsOnly) {
     RtspTestServer camera;
