@@ -114,10 +114,16 @@ TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &stop, &before);
     const fs::path out = folder_ / "blocked";
-    SnapshotHook hook(
-        script("mask", "grep SigBlk /proc/$$/status > '" + out.string() + ".part'" + " && mv '" +
-                           out.string() + ".part' '" + out.string() + "'"),
-        messages_);
+    // Read by the shell's builtins alone, before it forks anything: a shell
+    // blocks every signal for a moment around each fork of its own.
+    SnapshotHook hook(script("mask",
+                             "while read -r line; do case $line in SigBlk*) echo \"$line\" "
+                             "> '" +
+                                 out.string() +
+                                 ".part';; esac; done < /proc/$$/status; "
+                                 "mv '" +
+                                 out.string() + ".part' '" + out.string() + "'"),
+                      messages_);
     hook.run("xx1.jpg");
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ASSERT_TRUE(waitFor(out));
