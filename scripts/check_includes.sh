@@ -11,7 +11,7 @@ cd "$root"
 declare -A allowed=(
     [analysis]="analysis bitmap_info"
     [capture]="analysis bitmap_info capture platform/api"
-    [ui]="analysis bitmap_info capture ui resources platform/api platform/framework"
+    [ui]="analysis bitmap_info capture cli ui resources platform/api platform/framework"
     [watch]="analysis bitmap_info cli scan source watch"
 )
 # Internal to the framework although it lives beside its public headers.
