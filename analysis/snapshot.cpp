@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "analysis/snapshot_numbers.h"
@@ -16,10 +15,21 @@ int imageNumber = 1;
 int saveCooldown = 0;
 char saveFolder[kNameCapacity];
 char fileName[kNameCapacity];
+bool lastNumberUsed = false;
+
+const char kNoNumberLeft[] =
+    "no snapshot number left after xx2147483647.jpg: no more snapshots are taken";
 
 namespace {
 
-int namesTakenThisSnapshot = 0;
+// The longest name composed in a folder: "/xx", ten digits, ".jpg".
+constexpr std::size_t kLongestSnapshotName = 17;
+
+std::optional<TriggerValues> pendingTrigger;
+// The folder the numbering looks at. The live program never leaves its
+// working folder, so "." stays the folder it was started in, also once
+// that is renamed.
+std::string numberedFolder = ".";
 
 bool fits(int written) {
     return written >= 0 && written < kNameCapacity;
@@ -35,10 +45,24 @@ void composeFileName(int number) {
     std::snprintf(fileName, kNameCapacity, "xx%d.jpg", number);
 }
 
+// nullptr when there is no number left.
 const char* takeNumber() {
+    if (lastNumberUsed) {
+        return nullptr;
+    }
     composeFileName(imageNumber);
-    ++imageNumber;
+    if (imageNumber == kLargestSnapshotNumber) {
+        lastNumberUsed = true;
+    } else {
+        ++imageNumber;
+    }
     return fileName;
+}
+
+TriggerValues measuredValues(int totalVariation) {
+    TriggerValues values{totalVariation, {}};
+    std::copy(std::begin(zoneSums), std::end(zoneSums), std::begin(values.zones));
+    return values;
 }
 
 }  // namespace
@@ -48,18 +72,31 @@ void fillSaveFolder() {
     if (getcwd(saveFolder, kNameCapacity) == nullptr) {
         std::memset(saveFolder, 0, kNameCapacity);
     }
+    numberedFolder = ".";
 }
 
-void numberPastExistingSnapshots() {
-    // With the largest number taken there is none past it; the numbering
-    // stays, and the saves find free names below it or give up.
-    // "." rather than saveFolder: the program never leaves its working folder,
-    // so "." stays the folder it was started in, also once that is renamed.
-    const std::optional<int> next =
-        nextSnapshotNumber(namesInFolder(".").value_or(std::vector<std::string>{}));
-    if (next) {
-        imageNumber = std::max(imageNumber, *next);
+bool chooseSaveFolder(const std::string& folder) {
+    std::memset(saveFolder, 0, kNameCapacity);
+    if (folder.size() + kLongestSnapshotName >= kNameCapacity) {
+        return false;
     }
+    folder.copy(saveFolder, folder.size());
+    numberedFolder = folder.empty() ? "." : folder;
+    return true;
+}
+
+Numbering numberPastExistingSnapshots() {
+    const std::optional<std::vector<std::string>> names = namesInFolder(numberedFolder.c_str());
+    if (!names) {
+        return Numbering::FolderUnreadable;
+    }
+    const std::optional<int> next = nextSnapshotNumber(*names);
+    if (!next) {
+        lastNumberUsed = true;
+        return Numbering::NoNumberLeft;
+    }
+    imageNumber = std::max(imageNumber, *next);
+    return lastNumberUsed ? Numbering::NoNumberLeft : Numbering::Ready;
 }
 
 void requestSave() {
@@ -76,22 +113,65 @@ void evaluateTrigger(int totalVariation, int threshold) {
     if (totalVariation > threshold) {
         saveRequested = 1;
         saveCooldown = kSaveCooldownPaints;
+        pendingTrigger = measuredValues(totalVariation);
     }
 }
 
-const char* takePendingSave() {
+DueSnapshot takePendingSave() {
     if (saveRequested == 0) {
-        return nullptr;
+        return {};
     }
     saveRequested = 0;
-    namesTakenThisSnapshot = 0;
-    return takeNumber();
+    DueSnapshot due;
+    due.trigger = pendingTrigger;
+    pendingTrigger.reset();
+    due.fileName = takeNumber();
+    due.noNumberLeft = due.fileName == nullptr;
+    return due;
 }
 
-const char* takeNameAfterTaken() {
-    if (++namesTakenThisSnapshot >= kNameTriesPerSnapshot) {
-        return nullptr;
+void forgetPendingSave() {
+    saveRequested = 0;
+    saveCooldown = 0;
+    pendingTrigger.reset();
+}
+
+std::string SaveOutcome::reason() const {
+    if (noNumberLeft) {
+        return kNoNumberLeft;
     }
-    numberPastExistingSnapshots();
-    return takeNumber();
+    if (error == std::errc::file_exists) {
+        return "name taken by another file, as were the names tried before it";
+    }
+    if (error == std::errc::value_too_large) {
+        return "picture too large for a snapshot file";
+    }
+    if (error == std::errc::no_message_available) {
+        return "no picture to save yet";
+    }
+    return error.message();
+}
+
+SaveOutcome saveUnderFreeName(const DueSnapshot& due, const SnapshotWriter& write) {
+    SaveOutcome outcome;
+    if (due.fileName == nullptr) {
+        outcome.noNumberLeft = due.noNumberLeft;
+        return outcome;
+    }
+    const char* name = due.fileName;
+    for (int tries = 1;; ++tries) {
+        outcome.fileName = name;
+        outcome.error = write(name);
+        if (outcome.error != std::errc::file_exists || tries == kNameTriesPerSnapshot) {
+            return outcome;
+        }
+        if (numberPastExistingSnapshots() == Numbering::FolderUnreadable) {
+            return outcome;
+        }
+        name = takeNumber();
+        if (name == nullptr) {
+            outcome.noNumberLeft = true;
+            return outcome;
+        }
+    }
 }

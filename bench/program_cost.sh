@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole program's cost: runs brelk-demo on its moving scene, then brelk on
-# a webcam's usual stream (JPEG, 640x480, 30 frames a second) and on the same
-# scene unencoded, each on a virtual screen, and prints each thread's share
-# of one core over the measured time, the resident memory and the frames the
-# camera delivered.
+# a webcam's usual stream (JPEG, 640x480, 30 frames a second), on the same
+# scene unencoded, and on an HD network camera's (H.264, 1920x1080, 25 frames
+# a second), each on a virtual screen, and prints each thread's share of one
+# core over the measured time, the resident memory and the frames the camera
+# delivered.
 # bench/program_cost.sh BUILD-FOLDER [SECONDS]; the folder holds brelk-demo
 # and camera_cost, built in release mode.
 set -euo pipefail
@@ -30,6 +31,13 @@ gst-launch-1.0 -q videotestsrc num-buffers=300 pattern=ball motion=sweep \
     jpegenc ! multifilesink location="$scratch/jpeg/frame%05d.jpg"
 jpeg_camera="multifilesrc location=$scratch/jpeg/frame%05d.jpg loop=true \
 caps=image/jpeg,framerate=30/1 ! jpegparse"
+# The HD stream likewise, long enough for the whole run, played at its pace.
+hd_frames=$(((settle_seconds + seconds + 10) * 25))
+gst-launch-1.0 -q videotestsrc num-buffers="$hd_frames" pattern=ball motion=sweep \
+    background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
+    x264enc speed-preset=ultrafast tune=zerolatency key-int-max=25 ! mp4mux ! \
+    filesink location="$scratch/hd.mp4"
+hd_camera="filesrc location=$scratch/hd.mp4"
 raw_camera="videotestsrc is-live=true pattern=ball motion=sweep background-color=0xff404040 ! \
 video/x-raw,width=640,height=480,framerate=30/1"
 
@@ -129,8 +137,10 @@ measure() {
 
 echo
 echo "Whole program, ${seconds} s each after ${settle_seconds} s of start-up; a tick every 40 ms"
-measure "brelk-demo, moving scene 600x480 at 25 frames a second" "$build/ui/brelk-demo"
+measure "brelk-demo, moving scene 640x480 at 25 frames a second" "$build/ui/brelk-demo"
 measure "JPEG camera 640x480 at 30 frames a second, decoded by jpegdec" \
     "$build/bench/camera_cost" "$jpeg_camera"
 measure "unencoded camera 640x480 at 30 frames a second (the scene drawn live)" \
     "$build/bench/camera_cost" "$raw_camera"
+measure "H.264 camera 1920x1080 at 25 frames a second, decoded by avdec_h264, scaled to 640x480" \
+    "$build/bench/camera_cost" "$hd_camera"

@@ -2,10 +2,11 @@
 # Times brelk-scan --no-snapshots over a real recording beside GStreamer
 # decoding and scaling the same recording alone, the two runs interleaved,
 # and prints frames a second, times real time and the ratio of the medians.
-# bench/scan_speed.sh [RECORDING] [ROUNDS]; BRELK_BUILD_FOLDER picks the build
-# folder (build-release).
+# bench/scan_speed.sh [RECORDING|hd] [ROUNDS]; BRELK_BUILD_FOLDER picks the
+# build folder (build-release).
 # Without RECORDING it takes vtest.avi, people walking past a fixed camera,
-# from Debian's opencv-doc, which it installs when missing.
+# from Debian's opencv-doc, which it installs when missing; "hd" makes a
+# recording as an HD network camera's: 60 s of H.264 at 1920x1080.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sample=/usr/share/doc/opencv-doc/examples/data/vtest.avi
@@ -13,6 +14,14 @@ recording="${1:-$sample}"
 rounds="${2:-9}"
 
 "$root/scripts/setup.sh"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+if [ "$recording" = hd ]; then
+    recording="$scratch/hd.mp4"
+    gst-launch-1.0 -q videotestsrc num-buffers=1500 pattern=ball motion=sweep \
+        background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
+        x264enc speed-preset=ultrafast key-int-max=25 ! mp4mux ! filesink location="$recording"
+fi
 if [ "$recording" = "$sample" ] && [ ! -f "$sample" ]; then
     echo "Installing opencv-doc for its sample recording"
     sudo_prefix=()
@@ -32,9 +41,12 @@ cmake --build "$build" --target brelk-scan --parallel "$(nproc)" >/dev/null
 scan="$build/scan/brelk-scan"
 
 uri="file://$(realpath "$recording")"
-# What brelk-scan does before its analysis: decode, convert, scale.
-decode_only=(gst-launch-1.0 -q uridecodebin "uri=$uri" ! videoconvert ! videoscale
-    ! video/x-raw,format=BGRx,width=640,height=480 ! fakesink)
+# What brelk-scan does before its analysis, on the same threads: decoding,
+# then behind a queue the conversion to square pixels in the frame store's
+# order and the scaling into the 640x480 picture shown, its aspect kept.
+decode_only=(gst-launch-1.0 -q filesrc "location=$(realpath "$recording")" ! decodebin ! queue
+    ! videoconvert ! videoscale ! video/x-raw,format=BGRA,pixel-aspect-ratio=1/1
+    ! videoscale add-borders=true ! video/x-raw,width=640,height=480 ! fakesink sync=false)
 scan_only=("$scan" --no-snapshots "$recording")
 
 cpu_field() {

@@ -4,6 +4,7 @@
 // of the main window's client area, and the screen behind it read back into
 // rawImage.
 
+#include "analysis/snapshot.h"
 #include "platform/api/win_types.h"
 
 struct CameraConnection {
@@ -16,11 +17,10 @@ struct CameraConnection {
 CameraConnection openCamera(HWND mainWindow);
 // The capture window takes the camera's newest frame and shows it.
 void grabFrame(HWND capture);
-enum class SaveResult { Written, NameTaken, Failed };
-
-// The capture window writes the frame it shows as a bitmap file. An existing
-// file is never replaced: NameTaken leaves it as it was.
-SaveResult saveFrame(HWND capture, const char* fileName);
+// The capture window writes the frame it shows as the due snapshot, a bitmap
+// file, under the next free name where the due one is taken: an existing file
+// is never replaced. A snapshot not written is said on standard error.
+SaveOutcome saveFrame(HWND capture, const DueSnapshot& due);
 // Copies the 600 x 480 pixels at the top-left of the main window's client area,
 // as the screen shows them, into rawImage; a failed read-back leaves rawImage
 // as it was.

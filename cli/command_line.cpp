@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "messages/escaped_name.h"
+
 namespace cli {
 namespace {
 
@@ -133,7 +135,7 @@ Reading readCommandLine(int argc, char* argv[], const std::vector<Option>& optio
 }
 
 int refuse(const Program& program, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", program.name, problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.name, escapedName(problem).c_str());
     std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
     return kCommandLineTrouble;
 }

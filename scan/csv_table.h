@@ -1,11 +1,13 @@
 #pragma once
 
 // The table of snapshots: one row each, comma-separated with a header row.
+// Each row reaches the file whole, in one write, so that a program ended at
+// any moment leaves whole rows only.
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/band.h"
 
@@ -23,8 +25,9 @@ struct SnapshotRow {
     const std::int32_t (&zones)[kZoneCount];
 };
 
-// A scan's table names the recording of each row; a watch's table runs on
-// over many starts of the watch and gives each row its local time.
+// A scan's table names the recording of each row and replaces the table of
+// an earlier scan; a watch's table runs on over many starts of the watch and
+// gives each row its local time.
 enum class CsvKind { Scan, Watch };
 
 class CsvTable {
@@ -34,19 +37,23 @@ class CsvTable {
     CsvTable& operator=(const CsvTable&) = delete;
     ~CsvTable();
 
-    // "-" is standard output. False, with `problem`, when the file cannot be
-    // made. A scan's file is made anew; a watch's is added to. The header row
-    // is written at once into a file that was empty.
-    bool open(const std::string& fileName, std::string* problem);
-    // Each row reaches the file whole before the call returns.
+    // "-" is standard output. The file must not be one of `recordings`, nor
+    // a symbolic link, nor anything but a table this kind of program wrote
+    // before, which a scan replaces and a watch adds to. False, with
+    // `problem`, when it is refused or cannot be made; a new table gets its
+    // header row at once.
+    bool open(const std::string& fileName, const std::vector<std::string>& recordings,
+              std::string* problem);
     void write(const SnapshotRow& row);
-    // Writes out what is buffered; false, with `problem`, when any write of
-    // the table failed.
+    // False, with `problem`, when any write of the table failed.
     bool close(std::string* problem);
     const std::string& fileName() const { return fileName_; }
 
   private:
+    void writeLine(const std::string& line);
+
     CsvKind kind_;
-    std::FILE* file_ = nullptr;
+    int file_ = -1;
     std::string fileName_;
+    int writeError_ = 0;
 };

@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/options.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
 #include "scan/recording_scan.h"
 #include "scan/snapshot_folder.h"
+#include "signals/stop_request.h"
+#include "source/source_name.h"
 
 namespace {
 
@@ -19,6 +22,12 @@ constexpr int kAllScanned = 0;
 constexpr int kSomethingFailed = 1;
 
 int scanAll(const ScanOptions& options) {
+    for (const std::string& recording : options.recordings) {
+        if (frame_source::isUriWithControlCharacter(recording)) {
+            reportProblem(recording, frame_source::SourceName::uri(recording).problem());
+            return cli::kCommandLineTrouble;
+        }
+    }
     std::string problem;
     std::unique_ptr<SnapshotFolder> folder;
     if (options.snapshots) {
@@ -31,22 +40,29 @@ int scanAll(const ScanOptions& options) {
     std::unique_ptr<CsvTable> table;
     if (!options.csvFile.empty()) {
         table = std::make_unique<CsvTable>();
-        if (!table->open(options.csvFile, &problem)) {
+        if (!table->open(options.csvFile, options.recordings, &problem)) {
             reportProblem(options.csvFile, problem);
             return cli::kCommandLineTrouble;
         }
     }
 
     ProgressLine progress(::isatty(STDERR_FILENO) == 1);
+    SaveReport saveReport("brelk-scan");
     const ScanOutputs outputs{
-        {options.threshold, options.filter}, folder.get(), table.get(), progress};
+        {options.threshold, options.filter}, folder.get(), table.get(), progress, saveReport};
     bool allScanned = true;
     for (const std::string& recording : options.recordings) {
+        if (stopSignal() != 0) {
+            break;
+        }
         allScanned = scanRecording(recording, outputs) && allScanned;
     }
     if (table && !table->close(&problem)) {
         reportProblem(table->fileName(), problem);
         allScanned = false;
+    }
+    if (stopSignal() != 0) {
+        return stopStatus();
     }
     return allScanned ? kAllScanned : kSomethingFailed;
 }
@@ -57,6 +73,7 @@ int main(int argc, char* argv[]) {
     // A snapshot past the file-size limit must fail like a full disk, with
     // an error to report, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    noteStopSignals();
 
     const CommandLine line = parseCommandLine(argc, argv);
     if (const std::optional<int> status = cli::answer(kBrelkScan, line.reading)) {

@@ -18,14 +18,18 @@ const cli::Program kBrelkScan = {
     "                  never replacing a file (default: the working folder)\n"
     "  --csv FILE      one row per snapshot into FILE, '-' for standard output:\n"
     "                  recording, snapshot, frame (from 1), seconds, variation\n"
-    "                  and the 25 zone values that asked for it\n"
+    "                  and the 25 zone values that asked for it; an existing\n"
+    "                  FILE is replaced only when it is such a table\n"
     "  --no-snapshots  save no pictures; the table alone\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
     "Progress goes to standard error while it is a terminal.\n"
+    "SIGINT (Ctrl+C) or SIGTERM ends the scan after the frame at hand, with\n"
+    "every row of the table whole; a second one ends it at once.\n"
     "Exit status: 0 when every recording was scanned, 1 when a recording or a\n"
-    "snapshot failed, 2 for trouble with the command line.\n",
+    "snapshot failed, 2 for trouble with the command line, 130 after SIGINT and\n"
+    "143 after SIGTERM.\n",
 };
 
 CommandLine parseCommandLine(int argc, char* argv[]) {

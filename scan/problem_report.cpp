@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "messages/escaped_name.h"
+
 void reportProblem(const std::string& subject, const std::string& reason) {
-    std::fprintf(stderr, "brelk-scan: %s: %s\n", subject.c_str(), reason.c_str());
+    std::fprintf(stderr, "brelk-scan: %s: %s\n", escapedName(subject).c_str(), reason.c_str());
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "messages/escaped_name.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds kRedrawInterval{200};
@@ -22,7 +24,7 @@ std::string clockText(long seconds) {
 ProgressLine::ProgressLine(bool shown) : shown_(shown) {}
 
 void ProgressLine::start(const std::string& recording) {
-    recording_ = recording;
+    recording_ = escapedName(recording);
     framesDone_ = 0;
     frameCount_.reset();
     started_ = std::chrono::steady_clock::now();

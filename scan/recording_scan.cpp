@@ -2,13 +2,14 @@
 
 #include <optional>
 
-#include "analysis/band.h"
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/problem_report.h"
 #include "scan/progress_line.h"
 #include "scan/recording_source.h"
 #include "scan/riff_length.h"
 #include "scan/snapshot_folder.h"
+#include "signals/stop_request.h"
 #include "source/frame_sequence.h"
 
 namespace {
@@ -28,22 +29,26 @@ class RecordingSnapshots : public SnapshotHandler {
         frameSeconds_ = seconds;
     }
 
-    // When the snapshot is written, the band still holds the measurement of
-    // the frame before, the one that asked for it.
-    void snapshotDue(const char* name, const VideoFrame& frame) override {
+    void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) override {
         std::string saved;
         if (outputs_.folder != nullptr) {
-            saved = name;
-            if (const std::error_code error = outputs_.folder->save(&saved, frame)) {
+            const SaveOutcome outcome = outputs_.folder->save(due, frame);
+            if (outcome.written()) {
+                saved = outcome.fileName;
+            } else {
                 outputs_.progress.clear();
-                reportProblem(saved, error.message());
-                saved.clear();
+                outputs_.saveReport.say(outcome);
                 failed_ = true;
             }
         }
-        if (outputs_.table != nullptr) {
-            outputs_.table->write(
-                {{}, recording_, saved, frameNumber_, frameSeconds_, totalVariation, zoneSums});
+        if (outputs_.table != nullptr && due.trigger) {
+            outputs_.table->write({{},
+                                   recording_,
+                                   saved,
+                                   frameNumber_,
+                                   frameSeconds_,
+                                   due.trigger->total,
+                                   due.trigger->zones});
         }
     }
 
@@ -59,26 +64,34 @@ class RecordingSnapshots : public SnapshotHandler {
 
 }  // namespace
 
-bool scanRecording(const std::string& recording, const ScanOutputs& outputs) {
-    const RecordingSource source = locateRecording(recording);
+bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
+    // A camera's password is never shown, nor written into the table.
+    const std::string recording = frame_source::withoutCredentials(argument);
+    const RecordingSource source = locateRecording(argument);
     if (!source.problem.empty()) {
         reportProblem(recording, source.problem);
         return false;
     }
     frame_source::FrameSequence frames(source.name);
     RecordingSnapshots snapshots(recording, outputs);
-    startRecording(outputs.settings);
+    resetAnalysis(outputs.settings);
     outputs.progress.start(recording);
 
     frame_source::SequenceStep step;
-    while ((step = frames.next()) == frame_source::SequenceStep::kFrame) {
+    long frameNumber = 0;
+    while (stopSignal() == 0 && (step = frames.next()) == frame_source::SequenceStep::kFrame) {
         const frame_source::Frame& frame = *frames.frame();
-        snapshots.frameArrived(frame.number(), frame.seconds());
-        scanFrame(videoFrameOf(frame.shown()), videoFrameOf(frame.full()), outputs.settings,
+        frameNumber = frame.number();
+        snapshots.frameArrived(frameNumber, frame.seconds());
+        tickFrame(videoFrameOf(frame.shown()), videoFrameOf(frame.full()), outputs.settings,
                   snapshots);
-        outputs.progress.update(frame.number(), frames.frameCount());
+        outputs.progress.update(frameNumber, frames.frameCount());
     }
     outputs.progress.finish();
+    if (stopSignal() != 0) {
+        reportProblem(recording, "stopped by a signal after frame " + std::to_string(frameNumber));
+        return false;
+    }
     if (step == frame_source::SequenceStep::kFailed) {
         reportProblem(recording, frames.failure());
         return false;

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 
 class CsvTable;
+class SaveReport;
 class ProgressLine;
 class SnapshotFolder;
 
@@ -18,8 +19,10 @@ struct ScanOutputs {
     // Null: no table.
     CsvTable* table;
     ProgressLine& progress;
+    SaveReport& saveReport;
 };
 
 // False when the recording, or a snapshot of it, failed; each failure has
-// been reported on standard error by then.
+// been reported on standard error by then. A stop signal ends the scan
+// after the frame it came in.
 bool scanRecording(const std::string& recording, const ScanOutputs& outputs);

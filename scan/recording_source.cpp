@@ -7,12 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "source/recording_path.h"
 
-// "c:recording.avi" is a valid URI too, but nobody means that one.
-bool isUri(const std::string& argument) {
-    return !frame_source::schemeOf(argument).empty();
-}
+namespace {
 
 RecordingSource refused(const std::string& problem) {
     return {frame_source::SourceName(), std::string(), problem};
@@ -21,28 +18,32 @@ RecordingSource refused(const std::string& problem) {
 }  // namespace
 
 RecordingSource locateRecording(const std::string& argument) {
-    if (isUri(argument)) {
-        const frame_source::SourceName name = frame_source::SourceName::uri(argument);
-        const std::string problem =
-            name.kind() == frame_source::SourceKind::kRecording ? std::string() : name.problem();
-        return {name, std::string(), problem};
+    const frame_source::SourceName name = frame_source::SourceName::uri(argument);
+    if (name.kind() != frame_source::SourceKind::kRecording) {
+        return {name, std::string(), name.problem()};
     }
-    const int file = ::open(argument.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        return refused(std::strerror(errno));
+    const std::string path = frame_source::pathOfRecording(argument);
+    if (path.empty()) {
+        return refused(name.problem());
     }
+    // Looked at before it is opened: opening a named pipe waits for a writer.
     struct stat status;
-    const bool known = ::fstat(file, &status) == 0;
-    const int statusError = errno;
-    ::close(file);
-    if (!known) {
-        return refused(std::strerror(statusError));
+    if (::stat(path.c_str(), &status) != 0) {
+        return refused(std::strerror(errno));
     }
     if (S_ISDIR(status.st_mode)) {
         return refused(std::strerror(EISDIR));
     }
-    if (S_ISREG(status.st_mode) && status.st_size == 0) {
+    if (!S_ISREG(status.st_mode)) {
+        return refused(name.problem());
+    }
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return refused(std::strerror(errno));
+    }
+    ::close(file);
+    if (status.st_size == 0) {
         return refused("empty file");
     }
-    return {frame_source::SourceName::uri(argument), argument, std::string()};
+    return {name, path, std::string()};
 }

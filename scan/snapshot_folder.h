@@ -4,9 +4,9 @@
 // and never over a file that is already there.
 
 #include <string>
-#include <system_error>
 
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
+#include "analysis/snapshot.h"
 
 class SnapshotFolder {
   public:
@@ -17,13 +17,11 @@ class SnapshotFolder {
     // the snapshots already in it. False, with `problem`, when that cannot be.
     bool prepare(std::string* problem);
 
-    // Saves `frame` under the due `name`. When that name was taken meanwhile,
-    // by another program or another machine sharing the folder, the next free
-    // number is taken instead; `name` is then that snapshot's name.
-    std::error_code save(std::string* name, const VideoFrame& frame);
+    // Saves `frame` as the due snapshot, under the next free name where its
+    // own was taken meanwhile, by another program or another machine sharing
+    // the folder.
+    SaveOutcome save(const DueSnapshot& due, const VideoFrame& frame) const;
 
   private:
-    bool numberPastExistingSnapshots(std::string* problem);
-
     std::string folder_;
 };

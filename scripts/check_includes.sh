@@ -10,9 +10,9 @@ cd "$root"
 
 declare -A allowed=(
     [analysis]="analysis bitmap_info"
-    [capture]="analysis bitmap_info capture platform/api"
-    [ui]="analysis bitmap_info capture cli ui resources platform/api platform/framework"
-    [watch]="analysis bitmap_info cli scan source watch"
+    [capture]="analysis bitmap_info capture messages platform/api"
+    [ui]="analysis bitmap_info capture cli messages ui resources platform/api platform/framework"
+    [watch]="analysis bitmap_info cli messages scan source watch"
 )
 # Internal to the framework although it lives beside its public headers.
 internal_headers="platform/framework/integer_text.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "source/camera_devices.h"
-#include "source/gstreamer.h"
+#include "source/internal/camera_devices.h"
+#include "source/internal/gstreamer.h"
 
 namespace frame_source {
 namespace {

@@ -1,4 +1,4 @@
-#include "source/camera_mode.h"
+#include "source/internal/camera_mode.h"
 
 #include <gst/gst.h>
 

@@ -1,4 +1,4 @@
-#include "source/connection_probe.h"
+#include "source/internal/connection_probe.h"
 
 #include <fcntl.h>
 #include <glib.h>

@@ -1,10 +1,11 @@
-#include "source/failure_reason.h"
+#include "source/internal/failure_reason.h"
 
 #include <gst/gst.h>
 
 #include <cstdio>
 
-#include "source/connection_probe.h"
+#include "source/internal/connection_probe.h"
+#include "source/internal/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -66,6 +67,9 @@ std::string reasonOfNetworkCamera(const SourceName& source, const GError* error,
     }
     if (evidence.httpStatus >= 400) {
         return reasonOfHttpStatus(source, evidence.httpStatus);
+    }
+    if (evidence.httpStatus >= 300 && evidence.httpStatus < 400) {
+        return kRedirectNotFollowed;
     }
     if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NOT_FOUND) {
         return "not found on the camera";

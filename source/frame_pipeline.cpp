@@ -1,4 +1,4 @@
-#include "source/frame_pipeline.h"
+#include "source/internal/frame_pipeline.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -10,10 +10,12 @@
 #include <deque>
 #include <mutex>
 
-#include "source/failure_reason.h"
-#include "source/gstreamer.h"
-#include "source/sample_frame.h"
-#include "source/source_element.h"
+#include "source/internal/failure_reason.h"
+#include "source/internal/frame_size_limit.h"
+#include "source/internal/gstreamer.h"
+#include "source/internal/sample_frame.h"
+#include "source/internal/source_element.h"
+#include "source/internal/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -66,6 +68,8 @@ struct FramePipeline::State {
     std::condition_variable changed;
     std::deque<FramePtr> frames;
     bool stopping = false;
+    // The sink has seen the end of the stream: no frame follows.
+    bool streamEnded = false;
     long framesDecoded = 0;
     double framesPerSecond = 0;
     // Touched by the appsink's streaming thread only.
@@ -154,6 +158,14 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
     return GST_FLOW_OK;
 }
 
+// The reader waiting for a frame learns of the end at once.
+void onEos(GstAppSink*, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->streamEnded = true;
+    state->changed.notify_all();
+}
+
 GstElement* makeElement(const char* factory, bool* complete) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
     *complete = *complete && element != nullptr;
@@ -203,6 +215,7 @@ bool build(State& state) {
                  "max-buffers", 1u, "drop", live ? TRUE : FALSE, nullptr);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = onNewSample;
+    callbacks.eos = onEos;
     gst_app_sink_set_callbacks(GST_APP_SINK(state.sink), &callbacks, &state, nullptr);
 
     g_signal_connect(decode, "pad-added", G_CALLBACK(onPadAdded), &state);
@@ -214,6 +227,9 @@ bool build(State& state) {
         state.failure = "its video cannot be converted";
         return false;
     }
+    GstPad* entry = gst_element_get_static_pad(state.videoEntry, "sink");
+    refuseOversizedFrames(state.pipeline, entry);
+    gst_object_unref(entry);
     state.bus = gst_element_get_bus(state.pipeline);
     return true;
 }
@@ -242,6 +258,13 @@ void noteElementMessage(State& state, GstMessage* message) {
     }
     state.evidence.videoDecoderMissing =
         state.evidence.videoDecoderMissing || isMissingVideoDecoder(message);
+}
+
+void noteRefusal(State& state, GstMessage* message) {
+    const GstStructure* details = gst_message_get_structure(message);
+    if (details != nullptr && gst_structure_has_name(details, kSourceRefused)) {
+        state.failure = gst_structure_get_string(details, "reason");
+    }
 }
 
 void noteError(State& state, GstMessage* message) {
@@ -285,7 +308,9 @@ FramePipeline::~FramePipeline() {
 FramePtr FramePipeline::take(std::chrono::milliseconds wait) {
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
-    if (!state.changed.wait_for(lock, wait, [&state] { return !state.frames.empty(); })) {
+    state.changed.wait_for(lock, wait,
+                           [&state] { return !state.frames.empty() || state.streamEnded; });
+    if (state.frames.empty()) {
         return nullptr;
     }
     FramePtr frame = std::move(state.frames.front());
@@ -299,8 +324,8 @@ PipelineStatus FramePipeline::status() {
     if (!state.failure.empty() || state.bus == nullptr) {
         return PipelineStatus::kFailed;
     }
-    const auto kinds =
-        static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS);
+    const auto kinds = static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
+                                                   GST_MESSAGE_APPLICATION | GST_MESSAGE_EOS);
     while (GstMessage* message = gst_bus_pop_filtered(state.bus, kinds)) {
         switch (GST_MESSAGE_TYPE(message)) {
             case GST_MESSAGE_ELEMENT:
@@ -308,6 +333,9 @@ PipelineStatus FramePipeline::status() {
                 break;
             case GST_MESSAGE_ERROR:
                 noteError(state, message);
+                break;
+            case GST_MESSAGE_APPLICATION:
+                noteRefusal(state, message);
                 break;
             default:
                 state.ended = true;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "source/failure_reason.h"
-#include "source/frame_pipeline.h"
+#include "source/internal/failure_reason.h"
+#include "source/internal/frame_pipeline.h"
 
 namespace frame_source {
 namespace {

@@ -1,8 +1,10 @@
-#include "source/gstreamer.h"
+#include "source/internal/gstreamer.h"
 
 #include <gst/gst.h>
 
 #include <mutex>
+
+#include "source/internal/frame_size_limit.h"
 
 namespace frame_source {
 
@@ -15,7 +17,9 @@ bool gstreamerStarted(std::string* problem) {
             failure = std::string("GStreamer cannot start: ") +
                       (error != nullptr ? error->message : "unknown error");
             g_clear_error(&error);
+            return;
         }
+        parseJpegBeforeDecoding();
     });
     if (!failure.empty() && problem != nullptr) {
         *problem = failure;

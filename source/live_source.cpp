@@ -1,7 +1,7 @@
 #include "source/live_source.h"
 
-#include "source/failure_reason.h"
-#include "source/frame_pipeline.h"
+#include "source/internal/failure_reason.h"
+#include "source/internal/frame_pipeline.h"
 
 namespace frame_source {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 
-// Inside the frame source library only: the local file a recording's name
-// stands for.
+// The local file a recording's name stands for.
 
 #include <string>
 

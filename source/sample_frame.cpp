@@ -1,9 +1,9 @@
-#include "source/sample_frame.h"
+#include "source/internal/sample_frame.h"
 
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include "source/shown_placement.h"
+#include "source/internal/shown_placement.h"
 
 namespace frame_source {
 namespace {
@@ -61,6 +61,31 @@ ShownPictureMaker::~ShownPictureMaker() {
     if (converter_ != nullptr) {
         gst_video_converter_free(converter_);
     }
+    // Buffers still held by frames are freed when those frames go.
+    if (pool_ != nullptr) {
+        gst_buffer_pool_set_active(pool_, FALSE);
+        gst_object_unref(pool_);
+    }
+}
+
+GstBuffer* ShownPictureMaker::shownBuffer() {
+    if (pool_ == nullptr) {
+        const GstVideoInfo info = shownInfo();
+        GstCaps* caps = gst_video_info_to_caps(&info);
+        pool_ = gst_buffer_pool_new();
+        GstStructure* config = gst_buffer_pool_get_config(pool_);
+        gst_buffer_pool_config_set_params(config, caps, GST_VIDEO_INFO_SIZE(&info), 0, 0);
+        gst_caps_unref(caps);
+        if (!gst_buffer_pool_set_config(pool_, config) ||
+            !gst_buffer_pool_set_active(pool_, TRUE)) {
+            gst_object_unref(pool_);
+            pool_ = nullptr;
+            return nullptr;
+        }
+    }
+    GstBuffer* buffer = nullptr;
+    return gst_buffer_pool_acquire_buffer(pool_, &buffer, nullptr) == GST_FLOW_OK ? buffer
+                                                                                  : nullptr;
 }
 
 GstVideoConverter* ShownPictureMaker::converterFor(int width, int height) {
@@ -75,7 +100,7 @@ GstVideoConverter* ShownPictureMaker::converterFor(int width, int height) {
                               static_cast<guint>(height));
     GstVideoInfo to = shownInfo();
     const Placement place = placeInShown(width, height);
-    // Bilinear, as videoscale scales by default.
+    // Bilinear over two taps, as videoscale scales by default: its fast path.
     GstStructure* config = gst_structure_new(
         "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_DEST_X, G_TYPE_INT, place.x,
         GST_VIDEO_CONVERTER_OPT_DEST_Y, G_TYPE_INT, place.y, GST_VIDEO_CONVERTER_OPT_DEST_WIDTH,
@@ -83,7 +108,9 @@ GstVideoConverter* ShownPictureMaker::converterFor(int width, int height) {
         GST_VIDEO_CONVERTER_OPT_FILL_BORDER, G_TYPE_BOOLEAN, TRUE,
         GST_VIDEO_CONVERTER_OPT_BORDER_ARGB, G_TYPE_UINT, kOpaqueBlack,
         GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
-        GST_VIDEO_RESAMPLER_METHOD_LINEAR, nullptr);
+        GST_VIDEO_RESAMPLER_METHOD_LINEAR, GST_VIDEO_CONVERTER_OPT_RESAMPLER_TAPS, G_TYPE_UINT, 2u,
+        GST_VIDEO_CONVERTER_OPT_DITHER_METHOD, GST_TYPE_VIDEO_DITHER_METHOD, GST_VIDEO_DITHER_NONE,
+        nullptr);
     converter_ = gst_video_converter_new(&from, &to, config);
     width_ = width;
     height_ = height;
@@ -108,7 +135,7 @@ FramePtr makeSampleFrame(GstSample* sample, ShownPictureMaker& maker, std::optio
         GstVideoConverter* converter =
             maker.converterFor(GST_VIDEO_FRAME_WIDTH(&full), GST_VIDEO_FRAME_HEIGHT(&full));
         GstVideoInfo to = shownInfo();
-        shownBuffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&to), nullptr);
+        shownBuffer = maker.shownBuffer();
         if (converter == nullptr || shownBuffer == nullptr ||
             !gst_video_frame_map(&shown, &to, shownBuffer, GST_MAP_READWRITE)) {
             if (shownBuffer != nullptr) {

@@ -1,12 +1,16 @@
-#include "source/source_element.h"
+#include "source/internal/source_element.h"
 
 #include <gst/gst.h>
+#include <gst/rtsp/gstrtspmessage.h>
+#include <gst/rtsp/gstrtspurl.h>
 
 #include <optional>
 
-#include "source/camera_devices.h"
-#include "source/camera_mode.h"
+#include "source/internal/camera_devices.h"
+#include "source/internal/camera_mode.h"
+#include "source/internal/frame_size_limit.h"
 #include "source/recording_path.h"
+#include "source/internal/source_refusal.h"
 
 namespace frame_source {
 namespace {
@@ -140,6 +144,33 @@ GstElement* binWithStreamPad(GstElement* element, GstPad** binPad) {
     return bin;
 }
 
+// The scheme, host and port of `uri`, as the camera's login is bound to them.
+std::string placeOf(const std::string& uri) {
+    GstRTSPUrl* url = nullptr;
+    if (gst_rtsp_url_parse(uri.c_str(), &url) != GST_RTSP_OK || url == nullptr) {
+        return {};
+    }
+    const std::string place = schemeOf(uri) + "://" + (url->host != nullptr ? url->host : "") +
+                              ":" + std::to_string(url->port);
+    gst_rtsp_url_free(url);
+    return place;
+}
+
+// rtspsrc follows a camera's redirect with the same user and password and
+// answers a login asked for by the new host with them: no request goes to
+// another place than the one they were given for.
+gboolean keepLoginAtItsPlace(GstElement* rtsp, GstRTSPMessage* request, gpointer loginPlace) {
+    GstRTSPMethod method;
+    const gchar* uri = nullptr;
+    GstRTSPVersion version;
+    if (gst_rtsp_message_parse_request(request, &method, &uri, &version) != GST_RTSP_OK ||
+        uri == nullptr || placeOf(uri) == *static_cast<const std::string*>(loginPlace)) {
+        return TRUE;
+    }
+    postSourceRefusal(rtsp, kRedirectNotFollowed);
+    return FALSE;
+}
+
 // Interleaved over the RTSP connection: no UDP ports to open through
 // firewalls, no lost packets that tear a picture, and a camera that goes
 // away closes the connection, which ends the stream at once.
@@ -150,6 +181,13 @@ GstElement* rtspSource(const std::string& uri, std::string* failure) {
         return nullptr;
     }
     setLocationAndCredentials(rtsp, uri);
+    if (!credentialsOf(uri).user.empty()) {
+        g_signal_connect_data(
+            rtsp, "before-send", G_CALLBACK(keepLoginAtItsPlace),
+            new std::string(placeOf(withoutCredentials(uri))),
+            [](gpointer place, GClosure*) { delete static_cast<std::string*>(place); },
+            GConnectFlags());
+    }
     gst_util_set_object_arg(G_OBJECT(rtsp), "protocols", "tcp");
     g_object_set(rtsp, "tcp-timeout", kConnectTimeoutMicroseconds, "latency", kRtspLatencyMs,
                  nullptr);
@@ -177,6 +215,7 @@ void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer
         return;
     }
     g_object_set(parts, "single-stream", TRUE, nullptr);
+    boundPictureBytes(parts);
     g_signal_connect(parts, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
     GstElement* bin = GST_ELEMENT(gst_element_get_parent(typefind));
     gst_bin_add(GST_BIN(bin), parts);
@@ -199,6 +238,11 @@ GstElement* httpSource(const std::string& uri, std::string* failure) {
     }
     setLocationAndCredentials(http, uri);
     g_object_set(http, "is-live", TRUE, "timeout", kConnectTimeoutSeconds, "retries", 0, nullptr);
+    // libsoup answers a login asked for by any host with them, also by the
+    // host a redirect leads to: with a user and password, none is followed.
+    if (!credentialsOf(uri).user.empty()) {
+        g_object_set(http, "automatic-redirect", FALSE, nullptr);
+    }
 
     GstPad* binPad = nullptr;
     GstElement* bin = binWithStreamPad(http, &binPad);

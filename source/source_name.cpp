@@ -65,6 +65,23 @@ SourceKind kindOfUri(const std::string& uri) {
     return SourceKind::kUnknown;
 }
 
+// Only looked at, never opened: opening a named pipe waits for a writer.
+std::string problemWithFileKind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder, not a recording";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe, not a recording";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket, not a recording";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device, not a recording";
+    }
+    return {};
+}
+
 std::string problemWithRecording(const std::string& uri) {
     const std::string path = pathOfRecording(uri);
     if (path.empty()) {
@@ -74,8 +91,8 @@ std::string problemWithRecording(const std::string& uri) {
     if (stat(path.c_str(), &status) != 0) {
         return "no such file";
     }
-    if (S_ISDIR(status.st_mode)) {
-        return "a folder, not a recording";
+    if (const std::string kind = problemWithFileKind(status.st_mode); !kind.empty()) {
+        return kind;
     }
     if (access(path.c_str(), R_OK) != 0) {
         return "cannot be read";
@@ -120,6 +137,9 @@ std::string SourceName::forMessages() const {
 }
 
 std::string SourceName::problem() const {
+    if (isUriWithControlCharacter(text_)) {
+        return "a control character (such as a line break) in the URI";
+    }
     switch (kind_) {
         case SourceKind::kRecording:
             return problemWithRecording(text_);
@@ -130,6 +150,15 @@ std::string SourceName::problem() const {
         default:
             return {};
     }
+}
+
+// CR and LF would end a line of the request an RTSP or HTTP camera reads;
+// no address holds any of them, while a path may hold anything but "/" and
+// NUL.
+bool isUriWithControlCharacter(const std::string& text) {
+    return !schemeOf(text).empty() && std::any_of(text.begin(), text.end(), [](unsigned char c) {
+        return c < 0x20 || c == 0x7F;
+    });
 }
 
 std::string schemeOf(const std::string& uri) {

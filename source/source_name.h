@@ -55,9 +55,9 @@ class SourceName {
     std::string forMessages() const;
 
     // Why the source cannot be tried, in plain words and without the name:
-    // an unknown scheme, a recording that is not there. Empty when it can
-    // be tried; whether a camera answers and a file holds video is found
-    // out by opening it.
+    // an unknown scheme, a control character in a URI, a recording that is
+    // not there or not a regular file. Empty when it can be tried; whether a camera answers and a
+    // file holds video is found out by opening it.
     std::string problem() const;
 
   private:
@@ -73,6 +73,10 @@ class SourceName {
 
 // The scheme of `uri` as written before "://", lower case; empty for a path.
 std::string schemeOf(const std::string& uri);
+
+// Whether `text` is a URI with a control character (CR, LF, ...) in it,
+// which problem() refuses before anything connects.
+bool isUriWithControlCharacter(const std::string& text);
 
 // `uri` without the user and password it may carry.
 std::string withoutCredentials(const std::string& uri);

@@ -52,12 +52,9 @@ void CbrelkDlg::OnTimer(UINT_PTR timerId) {
         if (IsWindow(m_hCapture)) {
             grabFrame(m_hCapture);
         }
-        // A name taken meanwhile, by another program saving into the folder,
-        // sends the snapshot on to a free one.
-        const char* dueFile = takePendingSave();
-        while (dueFile != nullptr && IsWindow(m_hCapture) &&
-               saveFrame(m_hCapture, dueFile) == SaveResult::NameTaken) {
-            dueFile = takeNameAfterTaken();
+        const DueSnapshot due = takePendingSave();
+        if (due && IsWindow(m_hCapture)) {
+            saveFrame(m_hCapture, due);
         }
         readBack(m_hWnd);
         toGrey();

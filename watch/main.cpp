@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "messages/escaped_name.h"
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/snapshot_folder.h"
 #include "source/live_source.h"
@@ -33,6 +36,19 @@ frame_source::SourceName watchedSource(const WatchOptions& options) {
     return frame_source::SourceName::deviceNode(options.camera);
 }
 
+void tellProblem(const std::string& name, const std::string& problem) {
+    std::fprintf(stderr, "brelk-watch: %s: %s\n", escapedName(name).c_str(),
+                 escapedName(problem).c_str());
+}
+
+// The table may not be written over the recording it is to list.
+std::vector<std::string> watchedRecordings(const WatchOptions& options) {
+    if (options.sourceUri.empty()) {
+        return {};
+    }
+    return {options.sourceUri};
+}
+
 int watch(const WatchOptions& options) {
     const frame_source::SourceName name = watchedSource(options);
     if (const std::string problem = name.problem(); !problem.empty()) {
@@ -41,19 +57,19 @@ int watch(const WatchOptions& options) {
     std::string problem;
     SnapshotFolder folder(options.outFolder);
     if (!folder.prepare(&problem)) {
-        std::fprintf(stderr, "brelk-watch: %s: %s\n",
-                     options.outFolder.empty() ? "." : options.outFolder.c_str(), problem.c_str());
+        tellProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
         return kCommandLineTrouble;
     }
     std::unique_ptr<CsvTable> table;
     if (!options.csvFile.empty()) {
         table = std::make_unique<CsvTable>(CsvKind::Watch);
-        if (!table->open(options.csvFile, &problem)) {
-            std::fprintf(stderr, "brelk-watch: %s: %s\n", options.csvFile.c_str(), problem.c_str());
+        if (!table->open(options.csvFile, watchedRecordings(options), &problem)) {
+            tellProblem(options.csvFile, problem);
             return kCommandLineTrouble;
         }
     }
     SnapshotHook hook(options.onSnapshot, stderr);
+    SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
     frame_source::LiveSource source(name, &outages);
     // Opening waits up to 5 s for the first frame, all of it on a camera
@@ -65,11 +81,13 @@ int watch(const WatchOptions& options) {
         }
         std::_Exit(0);
     }
-    Watch watch(source, {{options.threshold, options.filter}, folder, table.get(), hook, stderr},
-                Watch::Clock::now());
+    Watch watch(
+        source,
+        {{options.threshold, options.filter}, folder, table.get(), hook, saveReport, stderr},
+        Watch::Clock::now());
     const int status = watchUntilStopped(watch);
     if (table && !table->close(&problem)) {
-        std::fprintf(stderr, "brelk-watch: %s: %s\n", table->fileName().c_str(), problem.c_str());
+        tellProblem(table->fileName(), problem);
     }
     return status;
 }

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "messages/escaped_name.h"
+
 extern char** environ;
 
 namespace {
@@ -56,7 +58,7 @@ void SnapshotHook::run(const std::string& snapshot) {
         posix_spawnp(&child, program.c_str(), nullptr, attributes.get(), arguments, environ);
     if (failure != 0) {
         if (failure != toldFailure_) {
-            std::fprintf(messages_, "brelk-watch: %s: %s\n", program_.c_str(),
+            std::fprintf(messages_, "brelk-watch: %s: %s\n", escapedName(program_).c_str(),
                          std::strerror(failure));
             toldFailure_ = failure;
         }

@@ -1,9 +1,9 @@
 #include "watch/watch.h"
 
-#include <system_error>
-
 #include "analysis/band.h"
 #include "analysis/snapshot.h"
+#include "messages/escaped_name.h"
+#include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/snapshot_folder.h"
 #include "watch/local_time.h"
@@ -24,7 +24,7 @@ Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Cloc
       sourceName_(source.name().forMessages()),
       start_(start),
       now_(start) {
-    startRecording(outputs_.settings);
+    resetAnalysis(outputs_.settings);
 }
 
 TickResult Watch::tick(Clock::time_point now) {
@@ -38,7 +38,7 @@ TickResult Watch::tick(Clock::time_point now) {
     }
     if (frame_ != nullptr) {
         ++analyses_;
-        scanFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
+        tickFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
                   *this);
     }
     return TickResult::Going;
@@ -48,41 +48,30 @@ TickResult Watch::tick(Clock::time_point now) {
 // for, with that frame, which its camera left on the screen.
 TickResult Watch::end() {
     if (frame_ != nullptr) {
-        if (const char* due = takePendingSave()) {
+        if (const DueSnapshot due = takePendingSave()) {
             snapshotDue(due, videoFrame(frame_->full()));
         }
     }
     if (!source_.failure().empty()) {
-        std::fprintf(outputs_.messages, "brelk-watch: %s: %s\n", sourceName_.c_str(),
-                     source_.failure().c_str());
+        std::fprintf(outputs_.messages, "brelk-watch: %s: %s\n", escapedName(sourceName_).c_str(),
+                     escapedName(source_.failure()).c_str());
         return TickResult::Failed;
     }
     return TickResult::Ended;
 }
 
-void Watch::snapshotDue(const char* name, const VideoFrame& full) {
-    std::string saved = name;
-    if (const std::error_code error = outputs_.folder.save(&saved, full)) {
-        tellFailedSave(saved, error.message());
+void Watch::snapshotDue(const DueSnapshot& due, const VideoFrame& full) {
+    const SaveOutcome outcome = outputs_.folder.save(due, full);
+    if (outputs_.saveReport.say(outcome)) {
         return;
     }
-    saveFailureTold_ = false;
-    if (outputs_.table != nullptr) {
+    if (outputs_.table != nullptr && due.trigger) {
         const std::string time = localTimeText(std::chrono::system_clock::now());
         const double seconds = std::chrono::duration<double>(now_ - start_).count();
-        outputs_.table->write(
-            {time, sourceName_, saved, analyses_, seconds, totalVariation, zoneSums});
+        outputs_.table->write({time, sourceName_, outcome.fileName, analyses_, seconds,
+                               due.trigger->total, due.trigger->zones});
     }
-    outputs_.hook.run(saved);
-}
-
-void Watch::tellFailedSave(const std::string& name, const std::string& reason) {
-    if (saveFailureTold_) {
-        return;
-    }
-    std::fprintf(outputs_.messages, "brelk-watch: %s: %s; snapshots are skipped until one works\n",
-                 name.c_str(), reason.c_str());
-    saveFailureTold_ = true;
+    outputs_.hook.run(outcome.fileName);
 }
 
 int watchUntilStopped(Watch& watch) {

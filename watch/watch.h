@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 #include "source/live_source.h"
 
 class CsvTable;
+class SaveReport;
 class SnapshotFolder;
 class SnapshotHook;
 
@@ -24,7 +25,9 @@ struct WatchOutputs {
     // Null: no table.
     CsvTable* table;
     SnapshotHook& hook;
-    // Where failed saves and a recording that cannot be played are told.
+    // Where failed saves are told.
+    SaveReport& saveReport;
+    // Where a recording that cannot be played is told.
     std::FILE* messages;
 };
 
@@ -51,8 +54,7 @@ class Watch : private SnapshotHandler {
 
   private:
     TickResult end();
-    void snapshotDue(const char* name, const VideoFrame& full) override;
-    void tellFailedSave(const std::string& name, const std::string& reason);
+    void snapshotDue(const DueSnapshot& due, const VideoFrame& full) override;
 
     frame_source::LiveSource& source_;
     WatchOutputs outputs_;
@@ -62,9 +64,6 @@ class Watch : private SnapshotHandler {
     frame_source::FramePtr frame_;
     // The analyses so far, the current one included; what the cooldown counts.
     long analyses_ = 0;
-    // Whether a failed save was told and no save has worked since, so that a
-    // full disk is told once and not at every snapshot.
-    bool saveFailureTold_ = false;
 };
 
 // Ticks every kTickInterval until SIGTERM or SIGINT (0), the end of a

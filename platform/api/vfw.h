@@ -12,7 +12,8 @@ constexpr UINT WM_CAP_START = WM_USER;
 constexpr UINT WM_CAP_DRIVER_CONNECT = WM_CAP_START + 10;
 // lParam: the file name as an 8-bit string. An existing file is never
 // replaced. TRUE once the file is written, CAP_FILE_TAKEN when a file of that
-// name is there, FALSE when it could not be written. A name in the working
+// name is there, FALSE when it could not be written, with the errno value
+// of the failure in GetLastError(). A name in the working
 // folder of the window's creation goes into that folder also after it has
 // been renamed.
 constexpr UINT WM_CAP_FILE_SAVEDIBA = WM_CAP_START + 25;

@@ -1,13 +1,11 @@
 #include "platform/bmp/bmp_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <string>
+#include <limits>
 #include <vector>
+
+#include "platform/bmp/new_file.h"
 
 namespace platform {
 namespace {
@@ -20,8 +18,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::int32_t kPixelsPerMetre = 2835;
 
 // Rows of a BMP file start on 4-byte boundaries.
-std::size_t fileRowBytes(int width) {
-    return (static_cast<std::size_t>(width) * 3 + 3) & ~3u;
+std::uint64_t fileRowBytes(int width) {
+    return (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
 }
 
 class LittleEndianWriter {
@@ -39,17 +37,34 @@ class LittleEndianWriter {
     std::vector<std::uint8_t>& bytes_;
 };
 
+// The file's whole size and its pixels' share, both held in 32-bit fields.
+struct BmpSizes {
+    std::uint32_t fileBytes;
+    std::uint32_t pixelBytes;
+};
+
+std::error_code sizesOf(int width, int height, BmpSizes* sizes) {
+    if (width <= 0 || height <= 0) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    const std::uint64_t pixelBytes = fileRowBytes(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t fileBytes = kFileHeaderBytes + kInfoHeaderBytes + pixelBytes;
+    if (fileBytes > std::numeric_limits<std::uint32_t>::max()) {
+        return std::make_error_code(std::errc::value_too_large);
+    }
+    *sizes = {static_cast<std::uint32_t>(fileBytes), static_cast<std::uint32_t>(pixelBytes)};
+    return {};
+}
+
 std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int height,
-                                   std::ptrdiff_t rowBytes) {
-    const std::size_t rowSize = fileRowBytes(width);
-    const auto pixelBytes = static_cast<std::uint32_t>(rowSize * static_cast<std::size_t>(height));
+                                   std::ptrdiff_t rowBytes, const BmpSizes& sizes) {
     const std::uint32_t headerBytes = kFileHeaderBytes + kInfoHeaderBytes;
 
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(headerBytes + pixelBytes);
+    bytes.reserve(sizes.fileBytes);
     LittleEndianWriter header(bytes);
     header.put16('B' | 'M' << 8);
-    header.put32(headerBytes + pixelBytes);
+    header.put32(sizes.fileBytes);
     header.put32(0);  // two reserved words
     header.put32(headerBytes);
 
@@ -59,14 +74,15 @@ std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int he
     header.put16(1);                                   // planes
     header.put16(kBitsPerPixel);
     header.put32(kUncompressed);
-    header.put32(pixelBytes);
+    header.put32(sizes.pixelBytes);
     header.put32(kPixelsPerMetre);
     header.put32(kPixelsPerMetre);
     header.put32(0);  // colours used: none, no colour table
     header.put32(0);  // colours important: all
 
     // Blue, green and red of each pixel; the padding at the end of a row stays 0.
-    bytes.resize(headerBytes + pixelBytes);
+    const std::size_t rowSize = fileRowBytes(width);
+    bytes.resize(sizes.fileBytes);
     std::uint8_t* fileRow = bytes.data() + headerBytes;
     for (int row = height - 1; row >= 0; --row, fileRow += rowSize) {
         const std::uint8_t* pixel = topRow + row * rowBytes;
@@ -79,100 +95,23 @@ std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int he
     return bytes;
 }
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-std::error_code writeAll(int file, const std::vector<std::uint8_t>& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno != EINTR) {
-            return lastError();
-        }
-        written += result < 0 ? 0 : static_cast<std::size_t>(result);
+template <typename Write>
+std::error_code writeBmp(const std::uint8_t* topRow, int width, int height, std::ptrdiff_t rowBytes,
+                         Write write) {
+    BmpSizes sizes{};
+    if (const std::error_code refused = sizesOf(width, height, &sizes)) {
+        return refused;
     }
-    return {};
-}
-
-// Beside the file, so that the rename stays within one file system, and
-// unique to this process and this save. A name left behind by a process of
-// the same number, on another machine sharing the folder, is passed over.
-int createTemporaryBeside(int folder, const char* fileName, std::string* temporary) {
-    static std::atomic<unsigned> saves{0};
-    constexpr int kTries = 100;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        *temporary = std::string(fileName) + ".tmp" + std::to_string(::getpid()) + "-" +
-                     std::to_string(++saves);
-        const int file =
-            ::openat(folder, temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file >= 0 || errno != EEXIST) {
-            return file;
-        }
-    }
-    return -1;
-}
-
-// By default SIGXFSZ ends the process at the first write past the limit
-// that shells, service managers and containers set; ignored, the write fails
-// with EFBIG and the picture is given up like one on a full disk. Looked at
-// before every picture, since a program may reset its signals at any time.
-void letFileSizeLimitFailWrites() {
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
-}
-
-// The picture goes to a temporary file first, so that no half-written
-// picture ever carries the final name; `place` then gives it that name. The
-// temporary file never stays.
-template <typename Place>
-std::error_code writeThenPlace(int folder, const char* fileName, const std::uint8_t* topRow,
-                               int width, int height, std::ptrdiff_t rowBytes, Place place) {
-    letFileSizeLimitFailWrites();
-    if (width <= 0 || height <= 0) {
-        return std::make_error_code(std::errc::invalid_argument);
-    }
-    const std::vector<std::uint8_t> bytes = bmpBytes(topRow, width, height, rowBytes);
-    std::string temporary;
-    const int file = createTemporaryBeside(folder, fileName, &temporary);
-    if (file < 0) {
-        return lastError();
-    }
-    std::error_code error = writeAll(file, bytes);
-    if (::close(file) != 0 && !error) {
-        error = lastError();
-    }
-    if (!error) {
-        error = place(folder, temporary.c_str(), fileName);
-    }
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
-}
-
-std::error_code replaceWith(int folder, const char* temporary, const char* fileName) {
-    return ::renameat(folder, temporary, folder, fileName) == 0 ? std::error_code() : lastError();
-}
-
-// renameat2 is atomic where the file system has it; where it has not (NFS,
-// some FUSE file systems), a hard link gives the same guarantee, since
-// link() too fails when the name exists.
-std::error_code placeWithoutReplacing(int folder, const char* temporary, const char* fileName) {
-    if (::renameat2(folder, temporary, folder, fileName, RENAME_NOREPLACE) == 0) {
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        return lastError();
-    }
-    return ::linkat(folder, temporary, folder, fileName, 0) == 0 ? std::error_code() : lastError();
+    return write(bmpBytes(topRow, width, height, rowBytes, sizes));
 }
 
 }  // namespace
 
 std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                              int height, std::ptrdiff_t rowBytes) {
-    return writeThenPlace(AT_FDCWD, fileName, topRow, width, height, rowBytes, replaceWith);
+    return writeBmp(topRow, width, height, rowBytes, [fileName](const auto& bytes) {
+        return replaceFile(AT_FDCWD, fileName, bytes);
+    });
 }
 
 std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
@@ -182,7 +121,9 @@ std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow
 
 std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
                                   int width, int height, std::ptrdiff_t rowBytes) {
-    return writeThenPlace(folder, fileName, topRow, width, height, rowBytes, placeWithoutReplacing);
+    return writeBmp(topRow, width, height, rowBytes, [folder, fileName](const auto& bytes) {
+        return writeNewFile(folder, fileName, bytes);
+    });
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // Pictures as uncompressed bitmap (BMP) files. Free of Qt. A write past the
 // process's file-size limit fails like one on a full disk: each picture
 // written sets SIGXFSZ to be ignored where it is at its default, unless the
-// program handles it itself.
+// program handles it itself. A picture larger than a BMP file holds (its
+// sizes are 32-bit fields, so at most 4 GiB in all) is refused with
+// std::errc::value_too_large before anything is written.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,9 @@ std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, i
 // The same picture file, but an existing file is never replaced: when
 // `fileName` is taken, also by a file that appears while the picture is
 // written, the result is std::errc::file_exists and that file stays as it
-// was, so that the caller can move on to another name. On any failure
-// nothing of the picture is left behind.
+// was, so that the caller can move on to another name. Nothing of the
+// picture is left behind when it fails, nor when the process ends while it
+// is written (see writeNewFile).
 std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
                                 int height, std::ptrdiff_t rowBytes);
 

@@ -1,9 +1,11 @@
 #include "platform/api/vfw.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "platform/camera/capture_window.h"
 #include "platform/windows/controls.h"
+#include "platform/windows/last_error.h"
 #include "platform/windows/window_registry.h"
 
 namespace platform {
@@ -11,13 +13,18 @@ namespace {
 
 LRESULT saveResult(const CaptureWindow* window, LPCSTR fileName) {
     if (fileName == nullptr) {
+        setLastError(static_cast<DWORD>(EINVAL));
         return FALSE;
     }
     const std::error_code error = window->saveFrame(fileName);
     if (!error) {
         return TRUE;
     }
-    return error == std::errc::file_exists ? CAP_FILE_TAKEN : FALSE;
+    if (error == std::errc::file_exists) {
+        return CAP_FILE_TAKEN;
+    }
+    setLastError(static_cast<DWORD>(error.value()));
+    return FALSE;
 }
 
 LRESULT captureWindowProcedure(CaptureWindow* window, UINT message, WPARAM wParam, LPARAM lParam) {

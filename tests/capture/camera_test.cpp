@@ -136,7 +136,9 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
     for (int tick = 1; tick <= kMostTicks && ticksWithANewFrame < kTicksWithANewFrame; ++tick) {
         const std::string file = folder.filePath(QString("xx%1.jpg").arg(tick)).toStdString();
         grabFrame(camera.capture);
-        saveFrame(camera.capture, file.c_str());
+        DueSnapshot due;
+        due.fileName = file.c_str();
+        saveFrame(camera.capture, due);
         readBack(mainHandle);
 
         const QImage snapshot(QString::fromStdString(file), "BMP");

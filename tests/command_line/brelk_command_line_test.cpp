@@ -3,6 +3,7 @@
 // camera that passes the checks gets as far as the display.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Cameras::kNone,
                     "--source ftp://127.0.0.1/live: unknown scheme (rtsp://, rtsps://, http://, "
                     "https://, file:// or a file path)"},
+        // Escaped in the message; never sent to the camera.
+        RefusedCase{"LineBreakInTheUri",
+                    {"--source", "rtsp://admin:secret@127.0.0.1:1/a\r\nX-Injected: yes"},
+                    Cameras::kNone,
+                    "--source rtsp://127.0.0.1:1/a\\r\\nX-Injected: yes: a control character "
+                    "(such as a line break) in the URI"},
         RefusedCase{"NoSuchRecording",
                     {"--source", "/no-such-folder/garden.mkv"},
                     Cameras::kNone,
@@ -230,5 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "QtWindowTitle", {"-qwindowtitle", "other"}, Cameras::kNone, "invalid option -- 'q'"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// Opening a named pipe would wait for a writer before any window opened.
+TEST_F(BrelkCommandLine, ANamedPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((folder_ / "garden.mkv").c_str(), 0600), 0);
+    const ProgramResult run = brelk({"--source", "garden.mkv"}, Cameras::kNone);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(linesOf(run.err),
+              (std::vector<std::string>{"brelk: --source garden.mkv: a named pipe, not a recording",
+                                        kUsageHint}));
+}
 
 }  // namespace

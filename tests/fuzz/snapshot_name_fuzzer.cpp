@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string expectedTail(int number) { return "xx" + std::to_string(number) + ".jpg"; }
+std::string expectedTail(int number) {
+    return "xx" + std::to_string(number) + ".jpg";
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     imageNumber = number;
     requestSave();
-    const char* name = takePendingSave();
+    const char* name = takePendingSave().fileName;
     if (name != fileName || std::memchr(fileName, '\0', sizeof fileName) == nullptr ||
         imageNumber != number + 1 || saveRequested != 0) {
         __builtin_trap();

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,21 @@ std::string unreadableFile(const std::string& folder) {
     return "locked.avi";
 }
 
+std::string namedPipe(const std::string& folder) {
+    ::mkfifo((folder + "/pipe.avi").c_str(), 0600);
+    return "pipe.avi";
+}
+
+std::string namedPipeByUri(const std::string& folder) {
+    ::mkfifo((folder + "/pipe.avi").c_str(), 0600);
+    return "file://" + folder + "pipe.avi";
+}
+
+std::string framesTooLarge(const std::string& folder) {
+    makeDeclaredSizeRecording(folder + "/huge.mkv", 30000, 30000, 5);
+    return "huge.mkv";
+}
+
 class BadInputTest : public ScanTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
@@ -103,17 +119,48 @@ TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
-    ::testing::Values(BadInput{"Missing", missingFile, "No such file or directory", false},
-                      BadInput{"Unreadable", unreadableFile, "Permission denied", false},
-                      BadInput{"Directory", directory, "Is a directory", false},
-                      BadInput{"ZeroLength", emptyFile, "empty file", false},
-                      BadInput{"NotAVideo", textFile, "not a video", false},
-                      BadInput{"OnlyAudio", audioOnly, "no video in it, only audio", false},
-                      BadInput{"CutShortAvi", cutShortAvi,
-                               "cut short: the file ends before its header says", true},
-                      BadInput{"CutShortMatroska", cutShortMatroska,
-                               "cut short: the video ends at ", true}),
+    ::testing::Values(
+        BadInput{"Missing", missingFile, "No such file or directory", false},
+        BadInput{"Unreadable", unreadableFile, "Permission denied", false},
+        BadInput{"Directory", directory, "Is a directory", false},
+        BadInput{"ZeroLength", emptyFile, "empty file", false},
+        // Never opened: that would wait for a writer.
+        BadInput{"NamedPipe", namedPipe, "a named pipe, not a recording", false},
+        BadInput{"NamedPipeByUri", namedPipeByUri, "a named pipe, not a recording", false},
+        BadInput{"NotAVideo", textFile, "not a video", false},
+        BadInput{"FramesTooLarge", framesTooLarge,
+                 "frames of 30000x30000 pixels, larger than brelk takes", false},
+        BadInput{"OnlyAudio", audioOnly, "no video in it, only audio", false},
+        BadInput{"CutShortAvi", cutShortAvi, "cut short: the file ends before its header says",
+                 true},
+        BadInput{"CutShortMatroska", cutShortMatroska, "cut short: the video ends at ", true}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+// Nothing is scanned, not even the good recording before it: a URI that
+// would put a line of its own into a camera's request is a slip on the
+// command line.
+TEST_F(ScanTest, AControlCharacterInAUriIsRefusedBeforeScanning) {
+    makeWhiteRecording(pathOf(kGood), 5);
+    const ScanRun run = scan({"--csv", "-", kGood, "rtsp://127.0.0.1:1/a\r\nX-Injected: yes"});
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(linesOf(run.err),
+              std::vector<std::string>{"brelk-scan: rtsp://127.0.0.1:1/a\\r\\nX-Injected: yes: a "
+                                       "control character (such as a line break) in the URI"});
+}
+
+// Refused where the size is declared: the scan never holds such a frame.
+TEST_F(ScanTest, FramesTooLargeAreRefusedBeforeTheyTakeTheirMemory) {
+    makeDeclaredSizeRecording(pathOf("huge.mkv"), 30000, 30000, 5);
+    const ScanRun run = scan({"--csv", "-", "huge.mkv"});
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    constexpr long kMostKilobytes = 400 * 1024;
+    EXPECT_LT(children.ru_maxrss, kMostKilobytes) << "one decoded frame alone takes 2.6 GB";
+}
 
 // Any frame size is scanned as brelk shows it, and saved at its own size.
 struct FrameSize {

@@ -86,7 +86,12 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
     ScanRun run{-1, {}, {}};
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+    bool signalled = false;
     while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (setup.signal != 0 && !signalled && setup.sendWhen()) {
+            ::kill(child, setup.signal);
+            signalled = true;
+        }
         if (terminal >= 0) {
             drain(terminal, &run.err);
         }

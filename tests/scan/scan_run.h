@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct RunSetup {
     bool stderrOnTerminal = false;
     // Largest file the program may write, as `ulimit -f` sets it; 0: none.
     long fileSizeLimit = 0;
+    // Sent once `sendWhen` holds, looked at every 10 ms while the program runs.
+    int signal = 0;
+    std::function<bool()> sendWhen;
 };
 
 struct ScanRun {

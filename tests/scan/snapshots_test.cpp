@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/snapshot.h"
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
 
@@ -88,6 +89,34 @@ TEST_F(SnapshotsTest, NumbersGoOnAcrossRecordingsAndPastFilesAlreadyThere) {
                                         whiteRow("second.avi", "out/xx7.jpg")}));
     EXPECT_EQ(contentOf(pathOf("out/xx5.jpg")), "kept");
     EXPECT_EQ(contentOf(pathOf("out/xx7.jpg")).size(), kSnapshotBytes);
+}
+
+// The next number would be negative: the row stays, its snapshot goes.
+TEST_F(SnapshotsTest, NumbersEndAtTheLargestWithOneLineAndStatusOne) {
+    std::ofstream(pathOf("out/xx2147483646.jpg")) << "kept";
+    makeWhiteRecording(pathOf("second.avi"), 30);
+    makeWhiteRecording(pathOf("third.avi"), 30);
+
+    const ScanRun run =
+        scan({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi", "third.avi"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(linesOf(run.err),
+              std::vector<std::string>{std::string("brelk-scan: ") + kNoNumberLeft});
+    EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{
+                                    kHeader, whiteRow("\"white,raw.avi\"", "out/xx2147483647.jpg"),
+                                    whiteRow("second.avi", ""), whiteRow("third.avi", "")}));
+    EXPECT_EQ(entriesOf(pathOf("out")),
+              (std::set<std::string>{"xx2147483646.jpg", "xx2147483647.jpg"}));
+}
+
+TEST_F(SnapshotsTest, AFolderHoldingTheLargestNumberIsRefusedBeforeAnyScan) {
+    std::ofstream(pathOf("out/xx2147483647.jpg")) << "kept";
+    const ScanRun run = scan({"--out", "out", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(linesOf(run.err),
+              std::vector<std::string>{std::string("brelk-scan: out: ") + kNoNumberLeft});
 }
 
 TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {

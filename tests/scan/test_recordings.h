@@ -18,5 +18,13 @@ void makeBallRecording(const std::string& path, int frames);
 // A second of a tone, and nothing else.
 void makeAudioOnlyRecording(const std::string& path);
 
+// `picture`, a baseline JPEG, with its frame header declaring `width` x
+// `height` pixels.
+std::string jpegDeclaringSize(std::string picture, int width, int height);
+
+// `frames` JPEG frames that declare `width` x `height` pixels in their
+// headers but hold the data of a 16 x 16 picture, in Matroska.
+void makeDeclaredSizeRecording(const std::string& path, int width, int height, int frames);
+
 // The first half of the file `from`, as a download or copy that broke off.
 void writeFirstHalf(const std::string& from, const std::string& to);

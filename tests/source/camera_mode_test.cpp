@@ -1,7 +1,7 @@
 // The mode a camera runs at, chosen from mode lists as real cameras give
 // them to GStreamer's device monitor.
 
-#include "source/camera_mode.h"
+#include "source/internal/camera_mode.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>

@@ -24,7 +24,8 @@ class HdCameraTest : public ::testing::TestWithParam<CodecCase> {};
 
 TEST_P(HdCameraTest, WholeFrameIsShownAndKeptAtItsSize) {
     if (!canServe(GetParam().codec)) {
-        GTEST_SKIP() << "no encoder installed for " << GetParam().name;
+        // The sanitizer stage loads only the core, base and good plugins.
+        GTEST_SKIP() << "no encoder for " << GetParam().name << " loaded here";
     }
     RtspTestServer camera({GetParam().codec, 1920, 1080});
     ASSERT_TRUE(camera.start(0xffffff));

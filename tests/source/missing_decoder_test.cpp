@@ -18,7 +18,8 @@ constexpr char kNoDecoder[] = "no decoder installed for its video";
 
 TEST(MissingDecoderTest, RecordingIsRefusedWithTheReason) {
     if (!canServe(RtspCodec::kH264)) {
-        GTEST_SKIP() << "no H.264 encoder installed";
+        // The sanitizer stage loads only the core, base and good plugins.
+        GTEST_SKIP() << "no H.264 encoder loaded here";
     }
     const std::string path = std::filesystem::temp_directory_path().string() + "/h264-" +
                              std::to_string(::getpid()) + ".mp4";
@@ -34,7 +35,7 @@ TEST(MissingDecoderTest, RecordingIsRefusedWithTheReason) {
 
 TEST(MissingDecoderTest, CameraIsRefusedWithTheReason) {
     if (!canServe(RtspCodec::kH264)) {
-        GTEST_SKIP() << "no H.264 encoder installed";
+        GTEST_SKIP() << "no H.264 encoder loaded here";
     }
     RtspTestServer camera({RtspCodec::kH264, 640, 480});
     ASSERT_TRUE(camera.start(0xffffff));

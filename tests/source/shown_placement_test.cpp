@@ -1,4 +1,4 @@
-#include "source/shown_placement.h"
+#include "source/internal/shown_placement.h"
 
 #include <gtest/gtest.h>
 

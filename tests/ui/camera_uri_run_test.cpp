@@ -37,6 +37,8 @@ TEST_F(CameraUriRun, RecordingFillsThePictureAndItsLastFrameStaysAtItsEnd) {
 struct UnopenedSource {
     const char* name;
     std::function<std::string(const std::string& folder)> make;
+    // What the line on standard error says after the source's name.
+    const char* reason;
 };
 
 void PrintTo(const UnopenedSource& source, std::ostream* os) {
@@ -46,11 +48,22 @@ void PrintTo(const UnopenedSource& source, std::ostream* os) {
 class UnopenedSources : public CameraUriRun,
                         public ::testing::WithParamInterface<UnopenedSource> {};
 
-TEST_P(UnopenedSources, SayWebcamNotFound) {
-    const BOOL result = runOn(GetParam().make(saveFolderPath()), [] {});
+// Beside the box, one line on standard error says why, naming the source
+// without its user and password.
+TEST_P(UnopenedSources, SayWebcamNotFoundAndWhy) {
+    const std::string uri = GetParam().make(saveFolderPath());
+    ::testing::internal::CaptureStderr();
+    const BOOL result = runOn(uri, [] {});
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, FALSE);
     ASSERT_EQ(messageBoxes_->shown().size(), 1u);
     EXPECT_EQ(messageBoxes_->shown().front().text, "Webcam not found ");
+    const std::string shown = uri.find("u:p@") == std::string::npos
+                                  ? uri
+                                  : uri.substr(0, uri.find("u:p@")) + uri.substr(uri.find('@') + 1);
+    const std::string line = "brelk: " + shown + ": " + GetParam().reason;
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find("brelk: ", said.find(line) + 1), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,12 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string&) {
                            return "rtsp://127.0.0.1:" + std::to_string(closedLoopbackPort()) +
                                   "/live";
-                       }},
+                       },
+                       "connection refused"},
         UnopenedSource{"HttpCameraOff",
                        [](const std::string&) {
                            return "http://u:p@127.0.0.1:" + std::to_string(closedLoopbackPort()) +
                                   "/video.mjpg";
-                       }},
+                       },
+                       "connection refused"},
         UnopenedSource{"NotAVideo",
                        [](const std::string& folder) {
                            const std::string path = folder + "/notes.mp4";
@@ -73,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                            file.open(QIODevice::WriteOnly);
                            file.write("shopping list\n");
                            return path;
-                       }},
+                       },
+                       "not a video"},
         UnopenedSource{"OnlyTheFirstHalfOfAQuickTimeFile",
                        [](const std::string& folder) {
                            const std::string whole = folder + "/whole.mov";
@@ -83,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                                whole);
                            writeFirstHalf(whole, folder + "/half.mov");
                            return folder + "/half.mov";
-                       }}),
+                       },
+                       // Damaged, or no picture in time, as the cut falls.
+                       ""}),
     [](const ::testing::TestParamInfo<UnopenedSource>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis/frame_store.h"
@@ -22,6 +26,7 @@ struct FolderFault {
     const char* name;
     void (*fail)(const std::string& folder);
     void (*recover)(const std::string& folder);
+    std::errc error;
 };
 
 void PrintTo(const FolderFault& fault, std::ostream* os) {
@@ -48,6 +53,18 @@ void liftFileSizeLimit(const std::string&) {
     setrlimit(RLIMIT_FSIZE, &previousLimit);
 }
 
+// The lines of `text` that `program` gave, without what the toolkit says.
+std::vector<std::string> linesSaidBy(const std::string& program, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind(program + ": ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 class FolderFaults : public ProgramRun, public ::testing::WithParamInterface<FolderFault> {};
 
 TEST_P(FolderFaults, SavesFailUseUpTheirNumbersAndWorkAgainAfterwards) {
@@ -60,9 +77,14 @@ TEST_P(FolderFaults, SavesFailUseUpTheirNumbersAndWorkAgainAfterwards) {
         ASSERT_TRUE(isCompleteBitmap(folder + "/xx1.jpg"));
 
         fault.fail(folder);
+        ::testing::internal::CaptureStderr();
         requestSave();
         ticks(3);
+        const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(imageNumber, 3) << "a failed save still uses up its number";
+        EXPECT_EQ(linesSaidBy("brelk", said),
+                  std::vector<std::string>{"brelk: " + folder + "/xx2.jpg: " +
+                                           std::make_error_code(fault.error).message()});
         EXPECT_FALSE(std::filesystem::exists(folder + "/xx2.jpg"));
         fault.recover(folder);
         if (std::filesystem::exists(folder)) {
@@ -77,11 +99,35 @@ TEST_P(FolderFaults, SavesFailUseUpTheirNumbersAndWorkAgainAfterwards) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FolderFaults,
-    ::testing::Values(FolderFault{"FolderRemoved", removeFolder, createFolder},
-                      FolderFault{"DiskFull", limitFileSize, liftFileSizeLimit}),
-    [](const ::testing::TestParamInfo<FolderFault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, FolderFaults,
+                         ::testing::Values(FolderFault{"FolderRemoved", removeFolder, createFolder,
+                                                       std::errc::no_such_file_or_directory},
+                                           FolderFault{"DiskFull", limitFileSize, liftFileSizeLimit,
+                                                       std::errc::file_too_large}),
+                         [](const ::testing::TestParamInfo<FolderFault>& info) {
+                             return info.param.name;
+                         });
+
+class NumberFault : public ProgramRun {};
+
+// The next names would be negative: snapshots stop, and that is said once.
+TEST_F(NumberFault, AtTheLargestNumberSnapshotsStopWithOneLine) {
+    const std::string folder = saveFolderPath();
+    std::ofstream(folder + "/xx2147483646.jpg") << "earlier";
+    run([&] {
+        ::testing::internal::CaptureStderr();
+        for (int request = 0; request < 3; ++request) {
+            requestSave();
+            ticks(2);
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(isCompleteBitmap(folder + "/xx2147483647.jpg"));
+        EXPECT_EQ(imageNumber, kLargestSnapshotNumber);
+        EXPECT_EQ(linesSaidBy("brelk", said),
+                  std::vector<std::string>{std::string("brelk: ") + kNoNumberLeft});
+        EXPECT_EQ(snapshotFiles().size(), 2u);
+    });
+}
 
 class CameraFault : public ProgramRun {};
 

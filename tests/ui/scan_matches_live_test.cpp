@@ -61,7 +61,9 @@ std::string contentOf(const std::string& path) {
 // picture of the camera's recording: PNG, which comes back exactly.
 void keepHeldFrame(HWND capture, const std::string& scratchFile, const std::string& picture,
                    const LiveCamera& camera) {
-    ASSERT_EQ(saveFrame(capture, scratchFile.c_str()), SaveResult::Written);
+    DueSnapshot due;
+    due.fileName = scratchFile.c_str();
+    ASSERT_TRUE(saveFrame(capture, due).written());
     const QImage held(QString::fromStdString(scratchFile), "BMP");
     std::filesystem::remove(scratchFile);
     ASSERT_EQ(held.width(), camera.width);
@@ -137,14 +139,17 @@ TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
     ASSERT_GE(live.size(), 3u) << "too few snapshots to compare";
 
     makeRecording("multifilesrc location='" + scratch +
-                      "/held%03d.png' start-index=1 caps=image/png,framerate=25/1 ! pngparse ! "
-                      "avimux",
+                      "/held%03d.png' start-index=1 caps=image/png,framerate=25/1,width=" +
+                      std::to_string(camera.width) + ",height=" + std::to_string(camera.height) +
+                      " ! avimux",
                   recording);
 
+    RunSetup setup;
+    setup.folder = scratch;
     const ScanRun scan =
         runScan({"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter),
                  "--out", scanFolder, "--csv", csvFile, recording},
-                {scratch});
+                setup);
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<Snapshot> scanned = snapshotsInTable(contentOf(csvFile));
 

@@ -2,10 +2,12 @@
 
 // brelk's tick and analysis paint over frames that come from elsewhere than
 // the screen: the same analysis, on the same program-wide pictures and
-// snapshot state, in the same order.
+// snapshot state, in the same order. For the programs without a window.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "analysis/snapshot.h"
 
 // One frame: 32-bit pixels in the byte order blue, green, red, unused, top
 // row first, rows `rowBytes` apart.
@@ -22,21 +24,21 @@ struct AnalysisSettings {
     int filter;
 };
 
-// Where a due snapshot goes. `name` is the one brelk composed for it, its
-// number already used up; `frame` is the frame brelk's tick would save, at
-// the source's own size.
+// Where a due snapshot goes: `frame` is the frame brelk's tick would save,
+// at the source's own size.
 class SnapshotHandler {
   public:
-    virtual void snapshotDue(const char* name, const VideoFrame& frame) = 0;
+    virtual void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) = 0;
 
   protected:
     ~SnapshotHandler() = default;
 };
 
-// Puts the analysis where brelk has it at start: black pictures and
-// background, no snapshot asked for, no cooldown running. The picture
-// number goes on.
-void startRecording(const AnalysisSettings& settings);
+// Puts the analysis where brelk has it at start, for a new recording: black
+// pictures and background, no snapshot asked for, no cooldown running, and
+// the filter value a paint before the first frame would have copied. The
+// picture number goes on.
+void resetAnalysis(const AnalysisSettings& settings);
 
 // One tick and one paint over `frame`, the picture brelk's capture window
 // shows; `fullFrame` is the same frame at the source's own size. The
@@ -46,5 +48,5 @@ void startRecording(const AnalysisSettings& settings);
 // rawImage, bottom-up as the read-back leaves it (black where the frame is
 // smaller), and grey, background, band and trigger follow. The cooldown
 // therefore counts frames.
-void scanFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
+void tickFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
                const AnalysisSettings& settings, SnapshotHandler& snapshots);

@@ -9,11 +9,15 @@
 
 typedef struct _GstSample GstSample;
 typedef struct _GstVideoConverter GstVideoConverter;
+typedef struct _GstBufferPool GstBufferPool;
+typedef struct _GstBuffer GstBuffer;
 
 namespace frame_source {
 
 // Scales frames into the shown picture, keeping one converter for as long
-// as the frames keep their size. Used by one thread at a time.
+// as the frames keep their size, and the shown pictures' buffers for use
+// again, so that no frame pays for fresh memory. Used by one thread at a
+// time; its buffers may outlive it.
 class ShownPictureMaker {
   public:
     ShownPictureMaker() = default;
@@ -23,8 +27,11 @@ class ShownPictureMaker {
 
     // The converter from frames of `width` x `height` to the shown picture.
     GstVideoConverter* converterFor(int width, int height);
+    // A buffer for one shown picture; nullptr when none can be had.
+    GstBuffer* shownBuffer();
 
   private:
+    GstBufferPool* pool_ = nullptr;
     GstVideoConverter* converter_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -1,4 +1,4 @@
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,6 @@
 #include "analysis/background.h"
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
-#include "analysis/snapshot.h"
 
 namespace {
 
@@ -22,30 +21,33 @@ void readBack(const VideoFrame& frame) {
     }
 }
 
+// What the analysis paint copies before it measures.
+void copyFilterValue(const AnalysisSettings& settings) {
+    filterDivisor = static_cast<std::uint32_t>(settings.filter);
+}
+
 }  // namespace
 
-void startRecording(const AnalysisSettings& settings) {
+void resetAnalysis(const AnalysisSettings& settings) {
     initBitmapInfo();
     std::memset(rawImage, 0, sizeof rawImage);
     std::memset(greyImage, 0, sizeof greyImage);
     std::memset(backgroundImage, 0, sizeof backgroundImage);
     std::memset(accumulators, 0, sizeof accumulators);
-    saveRequested = 0;
-    saveCooldown = 0;
-    // The value a paint before the first frame would have copied.
-    filterDivisor = static_cast<std::uint32_t>(settings.filter);
+    forgetPendingSave();
+    copyFilterValue(settings);
 }
 
-void scanFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
+void tickFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
                const AnalysisSettings& settings, SnapshotHandler& snapshots) {
-    if (const char* due = takePendingSave()) {
+    if (const DueSnapshot due = takePendingSave()) {
         snapshots.snapshotDue(due, fullFrame);
     }
     readBack(frame);
     toGrey();
     updateBackground();
 
-    filterDivisor = static_cast<std::uint32_t>(settings.filter);
+    copyFilterValue(settings);
     measureBand();
     evaluateTrigger(totalVariation, settings.threshold);
 }

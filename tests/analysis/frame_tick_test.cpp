@@ -1,8 +1,9 @@
-#include "scan/frame_scan.h"
+#include "analysis/frame_tick.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,34 +35,35 @@ class Picture {
     std::vector<std::uint8_t> bytes_;
 };
 
-struct DueSnapshot {
+struct KeptSnapshot {
     std::string name;
     const std::uint8_t* frame;
     int frameNumber;
-    std::int32_t variation;
+    std::optional<TriggerValues> trigger;
 };
 
 class KeptSnapshots : public SnapshotHandler {
   public:
-    void snapshotDue(const char* name, const VideoFrame& frame) override {
-        due.push_back({name, frame.topRow, frameNumber, totalVariation});
+    void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) override {
+        kept.push_back({due.fileName, frame.topRow, frameNumber, due.trigger});
     }
 
     int frameNumber = 0;
-    std::vector<DueSnapshot> due;
+    std::vector<KeptSnapshot> kept;
 };
 
-class FrameScanTest : public ::testing::Test {
+class FrameTickTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::memset(saveFolder, 0, sizeof saveFolder);
+        chooseSaveFolder("");
         imageNumber = 1;
-        startRecording(settings);
+        lastNumberUsed = false;
+        resetAnalysis(settings);
     }
 
     void scan(const Picture& picture) {
         ++snapshots.frameNumber;
-        scanFrame(picture.frame(), picture.frame(), settings, snapshots);
+        tickFrame(picture.frame(), picture.frame(), settings, snapshots);
     }
 
     AnalysisSettings settings{50000, 4};
@@ -70,33 +72,42 @@ class FrameScanTest : public ::testing::Test {
     const Picture white{kWidth, kHeight, 255};
 };
 
-TEST_F(FrameScanTest, SnapshotGoesWithTheFrameAfterTheOneThatAskedForIt) {
+TEST_F(FrameTickTest, SnapshotGoesWithTheFrameAfterTheOneThatAskedForIt) {
     scan(black);
     scan(white);
-    EXPECT_TRUE(snapshots.due.empty());
+    EXPECT_TRUE(snapshots.kept.empty());
     const Picture next{kWidth, kHeight, 255};
     scan(next);
 
-    ASSERT_EQ(snapshots.due.size(), 1u);
-    EXPECT_EQ(snapshots.due[0].name, "xx1.jpg");
-    EXPECT_EQ(snapshots.due[0].frame, next.frame().topRow);
-    EXPECT_EQ(snapshots.due[0].frameNumber, 3);
-    EXPECT_EQ(snapshots.due[0].variation, kFirstWhiteVariation);
+    ASSERT_EQ(snapshots.kept.size(), 1u);
+    EXPECT_EQ(snapshots.kept[0].name, "xx1.jpg");
+    EXPECT_EQ(snapshots.kept[0].frame, next.frame().topRow);
+    EXPECT_EQ(snapshots.kept[0].frameNumber, 3);
     EXPECT_EQ(imageNumber, 2);
+
+    // The values of the measurement that asked go with the snapshot, while
+    // the band has measured the frame it is saved with by now.
+    ASSERT_TRUE(snapshots.kept[0].trigger);
+    EXPECT_EQ(snapshots.kept[0].trigger->total, kFirstWhiteVariation);
+    for (int zone = 0; zone < kZoneCount; ++zone) {
+        EXPECT_EQ(snapshots.kept[0].trigger->zones[zone], kFirstWhiteVariation / kZoneCount)
+            << "zone " << zone;
+    }
+    EXPECT_NE(totalVariation, kFirstWhiteVariation);
 }
 
-TEST_F(FrameScanTest, CooldownCountsFrames) {
+TEST_F(FrameTickTest, CooldownCountsFrames) {
     for (int frame = 1; frame <= 50; ++frame) {
         scan(frame % 2 == 1 ? white : black);
     }
     std::vector<int> savedWith;
-    for (const DueSnapshot& snapshot : snapshots.due) {
+    for (const KeptSnapshot& snapshot : snapshots.kept) {
         savedWith.push_back(snapshot.frameNumber);
     }
     EXPECT_EQ(savedWith, (std::vector<int>{2, 22, 42}));
 }
 
-TEST_F(FrameScanTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbersGoOn) {
+TEST_F(FrameTickTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbersGoOn) {
     scan(white);
     scan(white);
     scan(white);
@@ -106,17 +117,17 @@ TEST_F(FrameScanTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbers
     // The snapshot was asked for by the recording before; it is not taken.
     requestSave();
 
-    startRecording(settings);
+    resetAnalysis(settings);
     scan(white);
     EXPECT_EQ(totalVariation, kFirstWhiteVariation);
     scan(white);
 
-    ASSERT_EQ(snapshots.due.size(), 2u);
-    EXPECT_EQ(snapshots.due[1].name, "xx2.jpg");
-    EXPECT_EQ(snapshots.due[1].frameNumber, 6);
+    ASSERT_EQ(snapshots.kept.size(), 2u);
+    EXPECT_EQ(snapshots.kept[1].name, "xx2.jpg");
+    EXPECT_EQ(snapshots.kept[1].frameNumber, 6);
 }
 
-TEST_F(FrameScanTest, TopLeftOfTheFrameIsReadBackBottomUp) {
+TEST_F(FrameTickTest, TopLeftOfTheFrameIsReadBackBottomUp) {
     Picture frame{kWidth, kHeight, 0};
     frame.pixel(0, 0)[kRed] = 11;
     frame.pixel(kHeight - 1, kFrameWidth - 1)[kGreen] = 22;
@@ -130,7 +141,7 @@ TEST_F(FrameScanTest, TopLeftOfTheFrameIsReadBackBottomUp) {
     }
 }
 
-TEST_F(FrameScanTest, SmallerFrameHasBlackAroundIt) {
+TEST_F(FrameTickTest, SmallerFrameHasBlackAroundIt) {
     scan(white);
     scan(Picture{16, 16, 200});
 
@@ -140,9 +151,9 @@ TEST_F(FrameScanTest, SmallerFrameHasBlackAroundIt) {
     EXPECT_EQ(rawImage[pixelOffset(kFrameHeight - 1, kFrameWidth - 1) + kRed], 0);
 }
 
-TEST_F(FrameScanTest, FilterOfZeroFollowsEachFrameLikeOne) {
+TEST_F(FrameTickTest, FilterOfZeroFollowsEachFrameLikeOne) {
     settings.filter = 0;
-    startRecording(settings);
+    resetAnalysis(settings);
     scan(white);
     EXPECT_EQ(totalVariation, 0);
     EXPECT_EQ(backgroundImage[pixelOffset(300, 300) + kRed], 255);
