@@ -261,6 +261,57 @@ TEST_F(WatchProgram, StopSignalDuringASaveLeavesWholeSnapshotsAndRowsOnly) {
     EXPECT_EQ(linesOf(table).size(), saved.size() + 1);
 }
 
+// Snapshots past the file-size limit: at most a line a second, each saying
+// how many went unsaid since the one before, whose numbers are used up all
+// the same; no file, row or program run for any of them.
+TEST_F(WatchProgram, FailedSavesAreToldAtMostOnceASecondWithTheirNumbersUsedUp) {
+    RtspTestServer camera;
+    ASSERT_TRUE(camera.start(kGrey));
+    std::ofstream(inFolder("hook")) << "#!/bin/sh\necho \"$1\" >> hook.log\n";
+    fs::permissions(inFolder("hook"), fs::perms::owner_all);
+    const std::regex line(
+        R"(brelk-watch: snaps/xx(\d+)\.jpg: [^(]+( \((\d+) more snapshots? not written since the line before\))?)");
+    const auto run = std::make_unique<WatchRun>(
+        folder_,
+        std::vector<std::string>{"--source", camera.uri(), "--threshold", "-1", "--out", "snaps",
+                                 "--csv", "found.csv", "--on-snapshot", inFolder("hook")},
+        100000);
+    ASSERT_TRUE(WatchRun::waitUntil(
+        [&] { return run->err().find("more snapshot") != std::string::npos; }, seconds(20)))
+        << run->err();
+    run->signal(SIGTERM);
+    ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();
+
+    const std::vector<std::string> lines = linesOf(run->err());
+    ASSERT_GE(lines.size(), 2u);
+    long lastNumber = 0;
+    for (const std::string& text : lines) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+        const long number = std::stol(parts[1]);
+        const long unsaid = parts[3].matched ? std::stol(parts[3]) : 0;
+        EXPECT_EQ(number - lastNumber - 1, unsaid) << text;
+        lastNumber = number;
+    }
+    EXPECT_EQ(lines[0].rfind("brelk-watch: snaps/xx1.jpg: ", 0), 0u) << lines[0];
+    EXPECT_TRUE(snapshots().empty());
+    EXPECT_EQ(linesOf(contentOf(inFolder("found.csv"))).size(), 1u);
+    EXPECT_FALSE(fs::exists(inFolder("hook.log")));
+}
+
+TEST_F(WatchProgram, ATableItDidNotWriteIsRefusedAndLeftAsItWas) {
+    std::ofstream(inFolder("notes.csv")) << "name,phone\n";
+    makeWhiteJpegRecording(inFolder("white.avi"), 64, 48, 5);
+    const auto run =
+        start({"--source", inFolder("white.avi"), "--out", "snaps", "--csv", "notes.csv"});
+    EXPECT_EQ(run->exitStatus(seconds(10)), 2);
+    EXPECT_EQ(linesOf(run->err()),
+              std::vector<std::string>{
+                  "brelk-watch: notes.csv: exists and is not a table of brelk-watch; it is left "
+                  "as it is"});
+    EXPECT_EQ(contentOf(inFolder("notes.csv")), "name,phone\n");
+}
+
 TEST_F(WatchProgram, RecordingPlaysAtItsPaceAndEndsTheRunWithSnapshotsAtItsSize) {
     const std::string recording = inFolder("white.avi");
     makeWhiteJpegRecording(recording, 800, 600, 50);

@@ -1,6 +1,7 @@
 #include "tests/watch/watch_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,8 @@
 
 namespace fs = std::filesystem;
 
-WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& arguments)
+WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& arguments,
+                   long fileSizeLimit)
     : outPath_(folder + ".out"), errPath_(folder + ".err") {
     child_ = ::fork();
     if (child_ != 0) {
@@ -30,6 +32,10 @@ WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& ar
     // Nothing of the test's own, such as a test camera's listening socket,
     // may stay open in the program.
     ::close_range(3, ~0U, 0);
+    if (fileSizeLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     // GLib never frees its quark table once a network camera's stream has

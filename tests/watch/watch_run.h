@@ -13,8 +13,10 @@
 class WatchRun {
   public:
     // Starts brelk-watch with `arguments` in `folder`, with DISPLAY and
-    // WAYLAND_DISPLAY unset.
-    WatchRun(const std::string& folder, const std::vector<std::string>& arguments);
+    // WAYLAND_DISPLAY unset; `fileSizeLimit` bytes, when given, is the
+    // largest file it may write, as `ulimit -f` sets it.
+    WatchRun(const std::string& folder, const std::vector<std::string>& arguments,
+             long fileSizeLimit = 0);
     WatchRun(const WatchRun&) = delete;
     WatchRun& operator=(const WatchRun&) = delete;
     // Kills a program the test left running.
