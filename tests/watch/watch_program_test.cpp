@@ -234,7 +234,8 @@ TEST_F(WatchProgram, StopSignalDuringASaveLeavesWholeSnapshotsAndRowsOnly) {
     ASSERT_GE(::inotify_add_watch(events, inFolder("snaps").c_str(), IN_CREATE), 0);
     const auto run = start(
         {"--source", camera.uri(), "--threshold", "-1", "--out", "snaps", "--csv", "found.csv"});
-    // The second save: the signal comes while its bytes are being written.
+    // A snapshot's name appears only once it is whole: the signal comes as
+    // the second one lands, while its row is still to be written.
     char event[sizeof(inotify_event) + 256];
     for (int created = 0; created < 2;) {
         ASSERT_GT(::read(events, event, sizeof event), 0);
