@@ -1,8 +1,8 @@
 #pragma once
 
 // The table of snapshots: one row each, comma-separated with a header row.
-// Each row reaches the file whole, in one write, so that a scan ended at any
-// moment leaves whole rows only.
+// Each row reaches the file whole, in one write, so that a program ended at
+// any moment leaves whole rows only.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,9 @@
 #include "analysis/band.h"
 
 struct SnapshotRow {
+    // A watch's rows only: when the frame came, ISO 8601 local time.
+    const std::string& time;
+    // The recording or the watched source.
     const std::string& recording;
     // Empty when no picture was saved.
     const std::string& snapshot;
@@ -22,17 +25,23 @@ struct SnapshotRow {
     const std::int32_t (&zones)[kZoneCount];
 };
 
+// A scan's table names the recording of each row and replaces the table of
+// an earlier scan; a watch's table runs on over many starts of the watch and
+// gives each row its local time.
+enum class CsvKind { Scan, Watch };
+
 class CsvTable {
   public:
-    CsvTable() = default;
+    explicit CsvTable(CsvKind kind = CsvKind::Scan) : kind_(kind) {}
     CsvTable(const CsvTable&) = delete;
     CsvTable& operator=(const CsvTable&) = delete;
     ~CsvTable();
 
     // "-" is standard output. The file must not be one of `recordings`, nor
-    // a symbolic link, nor anything but a table this program wrote before,
-    // which is then replaced. False, with `problem`, when it is refused or
-    // cannot be made; the header row is written at once.
+    // a symbolic link, nor anything but a table this kind of program wrote
+    // before, which a scan replaces and a watch adds to. False, with
+    // `problem`, when it is refused or cannot be made; a new table gets its
+    // header row at once.
     bool open(const std::string& fileName, const std::vector<std::string>& recordings,
               std::string* problem);
     void write(const SnapshotRow& row);
@@ -43,6 +52,7 @@ class CsvTable {
   private:
     void writeLine(const std::string& line);
 
+    CsvKind kind_;
     int file_ = -1;
     std::string fileName_;
     int writeError_ = 0;

@@ -42,8 +42,13 @@ class RecordingSnapshots : public SnapshotHandler {
             }
         }
         if (outputs_.table != nullptr && due.trigger) {
-            outputs_.table->write({recording_, saved, frameNumber_, frameSeconds_,
-                                   due.trigger->total, due.trigger->zones});
+            outputs_.table->write({{},
+                                   recording_,
+                                   saved,
+                                   frameNumber_,
+                                   frameSeconds_,
+                                   due.trigger->total,
+                                   due.trigger->zones});
         }
     }
 

@@ -22,7 +22,9 @@ contents="$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|')"
 icons=/usr/share/icons/hicolor
 desktop=/usr/share/applications/io.github.brelk.Brelk.desktop
 metainfo=/usr/share/metainfo/io.github.brelk.Brelk.metainfo.xml
-for path in /usr/bin/brelk /usr/bin/brelk-scan /usr/libexec/brelk/brelk-from-menu \
+for path in /usr/bin/brelk /usr/bin/brelk-scan /usr/bin/brelk-watch \
+    /usr/lib/systemd/system/brelk-watch@.service /usr/lib/sysusers.d/brelk.conf \
+    /usr/libexec/brelk/brelk-from-menu \
     "$desktop" "$metainfo" $icons/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brelk.png \
     $icons/scalable/apps/brelk.svg /usr/share/doc/brelk/copyright /usr/share/doc/brelk/changelog.gz; do
     grep -qxF "$path" <<<"$contents" || fail "lacks $path"
@@ -45,7 +47,7 @@ has_package Recommends gstreamer1.0-libav
 
 dpkg-deb --extract "$deb" "$work"
 version="$(dpkg-deb --field "$deb" Version)"
-for program in brelk brelk-scan; do
+for program in brelk brelk-scan brelk-watch; do
     answer="$("$work/usr/bin/$program" --version)"
     [ "$answer" = "$program $version" ] || fail "$program --version says '$answer', not $version"
 done

@@ -1,0 +1,141 @@
+#include "watch/snapshot_hook.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool waitFor(const fs::path& path) {
+    for (int round = 0; round < 500 && !fs::exists(path); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(path);
+}
+
+class SnapshotHookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("hook-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        messages_ = std::tmpfile();
+    }
+    void TearDown() override {
+        // What a test started and left running is collected here, so that
+        // the next test starts without children.
+        while (::waitpid(-1, nullptr, 0) > 0) {
+        }
+        std::fclose(messages_);
+        fs::remove_all(folder_);
+    }
+
+    // A shell script in the test's folder.
+    std::string script(const char* name, const std::string& body) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+
+    std::string messages() {
+        std::fflush(messages_);
+        std::rewind(messages_);
+        std::string text;
+        for (int c; (c = std::fgetc(messages_)) != EOF;) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+
+    fs::path folder_;
+    std::FILE* messages_ = nullptr;
+};
+
+TEST_F(SnapshotHookTest, GetsThePathAsItsOneArgumentUntouchedByAnyShell) {
+    const fs::path out = folder_ / "arguments";
+    SnapshotHook hook(
+        script("hook", "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".part'" + " && mv '" +
+                           out.string() + ".part' '" + out.string() + "'"),
+        messages_);
+    const std::string snapshot = "snaps/it's $(touch pwned); a \"b\" *.jpg";
+    hook.run(snapshot);
+    ASSERT_TRUE(waitFor(out));
+    EXPECT_EQ(contentOf(out), "1\n" + snapshot + "\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(SnapshotHookTest, NeitherWaitsForASlowProgramNorLeavesItsChildrenUnreaped) {
+    const fs::path gate = folder_ / "gate";
+    SnapshotHook hook(
+        script("slow", "while [ ! -e '" + gate.string() + "' ]; do sleep 0.05; done; exit 3"),
+        messages_);
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < 3; ++run) {
+        hook.run("xx1.jpg");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    std::ofstream{gate};
+    // Until the hook has collected every child; WNOWAIT leaves a finished
+    // child to the hook, so only the hook's collecting ends the loop.
+    bool allCollected = false;
+    for (int round = 0; round < 500 && !allCollected; ++round) {
+        hook.reapFinished();
+        siginfo_t child{};
+        allCollected =
+            ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(allCollected);
+}
+
+TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stop, &before);
+    const fs::path out = folder_ / "blocked";
+    // Read by the shell's builtins alone, before it forks anything: a shell
+    // blocks every signal for a moment around each fork of its own.
+    SnapshotHook hook(script("mask",
+                             "while read -r line; do case $line in SigBlk*) echo \"$line\" "
+                             "> '" +
+                                 out.string() +
+                                 ".part';; esac; done < /proc/$$/status; "
+                                 "mv '" +
+                                 out.string() + ".part' '" + out.string() + "'"),
+                      messages_);
+    hook.run("xx1.jpg");
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(waitFor(out));
+    EXPECT_EQ(contentOf(out), "SigBlk:\t0000000000000000\n");
+}
+
+TEST_F(SnapshotHookTest, AMissingProgramIsToldOnceAndWatchingGoesOn) {
+    SnapshotHook hook((folder_ / "no-such-program").string(), messages_);
+    hook.run("xx1.jpg");
+    hook.run("xx2.jpg");
+    EXPECT_EQ(messages(), "brelk-watch: " + (folder_ / "no-such-program").string() +
+                              ": No such file or directory\n");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+// The real brelk-watch, started in a folder of its own without any display,
+// watched from the test while it runs and stopped by a signal.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class WatchRun {
+  public:
+    // Starts brelk-watch with `arguments` in `folder`, with DISPLAY and
+    // WAYLAND_DISPLAY unset; `fileSizeLimit` bytes, when given, is the
+    // largest file it may write, as `ulimit -f` sets it.
+    WatchRun(const std::string& folder, const std::vector<std::string>& arguments,
+             long fileSizeLimit = 0);
+    WatchRun(const WatchRun&) = delete;
+    WatchRun& operator=(const WatchRun&) = delete;
+    // Kills a program the test left running.
+    ~WatchRun();
+
+    // Polls `condition` every 20 ms for at most `limit`; whether it came true.
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+    void signal(int number) const;
+    // Waits at most `limit` for the program's end: its exit status, 128 +
+    // the signal's number when a signal ended it, -1 when it ran on (it is
+    // then killed).
+    int exitStatus(std::chrono::milliseconds limit);
+    bool running();
+    pid_t pid() const { return child_; }
+
+    std::string out() const;
+    std::string err() const;
+
+  private:
+    std::string outPath_;
+    std::string errPath_;
+    pid_t child_ = -1;
+    int status_ = -1;
+};
+
+// The names of the snapshots xxN.jpg in `folder`, by their number.
+std::vector<std::string> snapshotsIn(const std::string& folder);
+std::string contentOf(const std::string& path);
+std::vector<std::string> linesOf(const std::string& text);

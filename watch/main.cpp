@@ -1,0 +1,111 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "messages/escaped_name.h"
+#include "messages/save_report.h"
+#include "scan/csv_table.h"
+#include "scan/snapshot_folder.h"
+#include "source/live_source.h"
+#include "source/source_name.h"
+#include "watch/outage_report.h"
+#include "watch/snapshot_hook.h"
+#include "watch/stop_signals.h"
+#include "watch/watch.h"
+#include "watch/watch_options.h"
+
+namespace {
+
+constexpr int kCommandLineTrouble = cli::kCommandLineTrouble;
+
+// A camera missing at the start, a USB one not plugged in yet, is looked for
+// again like one that went away, so a service can start before it.
+frame_source::SourceName watchedSource(const WatchOptions& options) {
+    if (!options.sourceUri.empty()) {
+        return frame_source::SourceName::uri(options.sourceUri);
+    }
+    if (options.camera.empty()) {
+        return frame_source::SourceName::camera(0);
+    }
+    if (const std::optional<int> number = cameraNumber(options.camera)) {
+        return frame_source::SourceName::camera(*number);
+    }
+    return frame_source::SourceName::deviceNode(options.camera);
+}
+
+void tellProblem(const std::string& name, const std::string& problem) {
+    std::fprintf(stderr, "brelk-watch: %s: %s\n", escapedName(name).c_str(),
+                 escapedName(problem).c_str());
+}
+
+// The table may not be written over the recording it is to list.
+std::vector<std::string> watchedRecordings(const WatchOptions& options) {
+    if (options.sourceUri.empty()) {
+        return {};
+    }
+    return {options.sourceUri};
+}
+
+int watch(const WatchOptions& options) {
+    const frame_source::SourceName name = watchedSource(options);
+    if (const std::string problem = name.problem(); !problem.empty()) {
+        return cli::refuse(kBrelkWatch, name.forMessages() + ": " + problem);
+    }
+    std::string problem;
+    SnapshotFolder folder(options.outFolder);
+    if (!folder.prepare(&problem)) {
+        tellProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
+        return kCommandLineTrouble;
+    }
+    std::unique_ptr<CsvTable> table;
+    if (!options.csvFile.empty()) {
+        table = std::make_unique<CsvTable>(CsvKind::Watch);
+        if (!table->open(options.csvFile, watchedRecordings(options), &problem)) {
+            tellProblem(options.csvFile, problem);
+            return kCommandLineTrouble;
+        }
+    }
+    SnapshotHook hook(options.onSnapshot, stderr);
+    SaveReport saveReport("brelk-watch");
+    OutageReport outages(stderr);
+    frame_source::LiveSource source(name, &outages);
+    // Opening waits up to 5 s for the first frame, all of it on a camera
+    // that hangs. A stop meanwhile ends the program at once: no snapshot is
+    // under way yet, and the table is closed first.
+    if (!doneUnlessStopped([&source] { source.open(); })) {
+        if (table) {
+            table->close(&problem);
+        }
+        std::_Exit(0);
+    }
+    Watch watch(
+        source,
+        {{options.threshold, options.filter}, folder, table.get(), hook, saveReport, stderr},
+        Watch::Clock::now());
+    const int status = watchUntilStopped(watch);
+    if (table && !table->close(&problem)) {
+        tellProblem(table->fileName(), problem);
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Before any thread starts, so that every thread leaves the stop signals
+    // to the watching.
+    blockStopSignals();
+    // A snapshot past the file-size limit, or a table on a closed pipe, must
+    // fail with an error to report instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const WatchCommandLine line = parseWatchCommandLine(argc, argv);
+    if (const std::optional<int> status = cli::answer(kBrelkWatch, line.reading)) {
+        return *status;
+    }
+    return watch(line.options);
+}

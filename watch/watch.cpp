@@ -1,0 +1,96 @@
+#include "watch/watch.h"
+
+#include "analysis/band.h"
+#include "analysis/snapshot.h"
+#include "messages/escaped_name.h"
+#include "messages/save_report.h"
+#include "scan/csv_table.h"
+#include "scan/snapshot_folder.h"
+#include "watch/local_time.h"
+#include "watch/snapshot_hook.h"
+#include "watch/stop_signals.h"
+
+namespace {
+
+VideoFrame videoFrame(const frame_source::PixelView& pixels) {
+    return {pixels.topRow, pixels.width, pixels.height, pixels.rowBytes};
+}
+
+}  // namespace
+
+Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Clock::time_point start)
+    : source_(source),
+      outputs_(outputs),
+      sourceName_(source.name().forMessages()),
+      start_(start),
+      now_(start) {
+    resetAnalysis(outputs_.settings);
+}
+
+TickResult Watch::tick(Clock::time_point now) {
+    now_ = now;
+    outputs_.hook.reapFinished();
+    if (frame_source::FramePtr newer = source_.takeNewFrame(std::chrono::milliseconds(0))) {
+        frame_ = std::move(newer);
+    }
+    if (source_.state() == frame_source::LiveState::kEnded) {
+        return end();
+    }
+    if (frame_ != nullptr) {
+        ++analyses_;
+        tickFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
+                  *this);
+    }
+    return TickResult::Going;
+}
+
+// brelk's next tick would still save the snapshot that the last frame asked
+// for, with that frame, which its camera left on the screen.
+TickResult Watch::end() {
+    if (frame_ != nullptr) {
+        if (const DueSnapshot due = takePendingSave()) {
+            snapshotDue(due, videoFrame(frame_->full()));
+        }
+    }
+    if (!source_.failure().empty()) {
+        std::fprintf(outputs_.messages, "brelk-watch: %s: %s\n", escapedName(sourceName_).c_str(),
+                     escapedName(source_.failure()).c_str());
+        return TickResult::Failed;
+    }
+    return TickResult::Ended;
+}
+
+void Watch::snapshotDue(const DueSnapshot& due, const VideoFrame& full) {
+    const SaveOutcome outcome = outputs_.folder.save(due, full);
+    if (outputs_.saveReport.say(outcome)) {
+        return;
+    }
+    if (outputs_.table != nullptr && due.trigger) {
+        const std::string time = localTimeText(std::chrono::system_clock::now());
+        const double seconds = std::chrono::duration<double>(now_ - start_).count();
+        outputs_.table->write({time, sourceName_, outcome.fileName, analyses_, seconds,
+                               due.trigger->total, due.trigger->zones});
+    }
+    outputs_.hook.run(outcome.fileName);
+}
+
+int watchUntilStopped(Watch& watch) {
+    auto next = Watch::Clock::now();
+    for (;;) {
+        switch (watch.tick(Watch::Clock::now())) {
+            case TickResult::Going:
+                break;
+            case TickResult::Ended:
+                return 0;
+            case TickResult::Failed:
+                return 1;
+        }
+        next += kTickInterval;
+        // A tick that came late, or a machine that slept: the ticks go on
+        // from now instead of catching up in a burst.
+        next = std::max(next, Watch::Clock::now());
+        if (stopRequestedBy(next)) {
+            return 0;
+        }
+    }
+}

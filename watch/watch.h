@@ -1,0 +1,71 @@
+#pragma once
+
+// brelk's tick without its windows: every 40 ms the newest frame of the
+// watched source goes through the analysis exactly as brelk's main window
+// and its shown analysis window take it, and the snapshots it asks for are
+// saved at the source's size, listed and announced.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "analysis/frame_tick.h"
+#include "source/live_source.h"
+
+class CsvTable;
+class SaveReport;
+class SnapshotFolder;
+class SnapshotHook;
+
+constexpr std::chrono::milliseconds kTickInterval{40};
+
+struct WatchOutputs {
+    AnalysisSettings settings;
+    SnapshotFolder& folder;
+    // Null: no table.
+    CsvTable* table;
+    SnapshotHook& hook;
+    // Where failed saves are told.
+    SaveReport& saveReport;
+    // Where a recording that cannot be played is told.
+    std::FILE* messages;
+};
+
+enum class TickResult {
+    Going,
+    // A recording came to its end.
+    Ended,
+    // A recording that could not be played, or broke off.
+    Failed,
+};
+
+class Watch : private SnapshotHandler {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // `source` has been opened, or tried.
+    Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Clock::time_point start);
+
+    // One tick at `now`. With no new frame the tick analyses the last one
+    // again, as brelk's read-back reads the picture that its camera left on
+    // the screen, also while the source is away; before the first frame it
+    // does nothing.
+    TickResult tick(Clock::time_point now);
+
+  private:
+    TickResult end();
+    void snapshotDue(const DueSnapshot& due, const VideoFrame& full) override;
+
+    frame_source::LiveSource& source_;
+    WatchOutputs outputs_;
+    std::string sourceName_;
+    Clock::time_point start_;
+    Clock::time_point now_;
+    frame_source::FramePtr frame_;
+    // The analyses so far, the current one included; what the cooldown counts.
+    long analyses_ = 0;
+};
+
+// Ticks every kTickInterval until SIGTERM or SIGINT (0), the end of a
+// recording (0) or a recording that cannot be played (1).
+int watchUntilStopped(Watch& watch);

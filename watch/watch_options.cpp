@@ -1,0 +1,92 @@
+#include "watch/watch_options.h"
+
+const cli::Program kBrelkWatch = {
+    "brelk-watch",
+    "brelk-watch 1.0",
+    "Usage: brelk-watch [OPTION]...\n"
+    "Watches a camera as brelk does, without any window: every 40 ms the newest\n"
+    "frame is compared with a slowly adapting background inside the watched\n"
+    "band, and a snapshot is saved with the next frame whenever the total\n"
+    "change is above the threshold, at most once every 20 frames. A camera that\n"
+    "cannot be reached or goes away is tried again every 2 s. SIGTERM or\n"
+    "SIGINT stops it; a recording given as the source ends it at its end.\n"
+    "\n"
+    "  --camera N           watch camera N of 'brelk --list-cameras' (from 0;\n"
+    "                       default: the first camera)\n"
+    "  --camera DEVICE      watch the camera of a device node, e.g. /dev/video2\n"
+    "  --source URI         a network camera (rtsp://, http://, ...) or a\n"
+    "                       recording (a path or file://) in place of a camera\n"
+    "  --threshold N        total change above which a snapshot is saved (50000)\n"
+    "  --filter N           low-pass filter value: the background closes about\n"
+    "                       1/N of its distance to each frame (4); 0 acts as 1\n"
+    "  --out DIR            folder for the snapshots xx1.jpg, xx2.jpg, ... (BMP\n"
+    "                       pictures), numbered on after those already there and\n"
+    "                       never replacing a file (default: the working folder)\n"
+    "  --csv FILE           one row per snapshot added to FILE, '-' for standard\n"
+    "                       output: local time, source, snapshot, frame, seconds,\n"
+    "                       variation and the 25 zone values that asked for it;\n"
+    "                       an existing FILE must be a table of brelk-watch\n"
+    "  --on-snapshot PROGRAM  run PROGRAM with each new snapshot's path as its\n"
+    "                       one argument, without a shell and without waiting\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Exit status: 0 when stopped or at the end of a recording, 1 when a\n"
+    "recording cannot be played, 2 for trouble with the command line, the\n"
+    "snapshot folder or the table.\n",
+};
+
+namespace {
+
+std::string takeCamera(const char* value, std::string* camera) {
+    *camera = value;
+    if (cameraNumber(*camera) || camera->find('/') != std::string::npos) {
+        return {};
+    }
+    return std::string("--camera: '") + value +
+           "' is neither a camera number (0, 1, ...) nor a device path";
+}
+
+std::string takeProgram(const char* value, std::string* program) {
+    *program = value;
+    return program->empty() ? "--on-snapshot: no program named" : std::string();
+}
+
+}  // namespace
+
+std::optional<int> cameraNumber(const std::string& camera) {
+    int number = 0;
+    if (camera.empty() || camera.find_first_not_of("0123456789") != std::string::npos ||
+        !cli::parseWholeNumber(camera.c_str(), &number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
+    WatchCommandLine line;
+    WatchOptions& options = line.options;
+    line.reading = cli::readCommandLine(
+        argc, argv,
+        {
+            {"camera", true,
+             [&options](const char* value) { return takeCamera(value, &options.camera); }},
+            cli::text("source", &options.sourceUri),
+            cli::wholeNumber("threshold", &options.threshold),
+            cli::wholeNumber("filter", &options.filter),
+            cli::text("out", &options.outFolder),
+            cli::text("csv", &options.csvFile),
+            {"on-snapshot", true,
+             [&options](const char* value) { return takeProgram(value, &options.onSnapshot); }},
+        });
+    if (line.reading.request != cli::Request::Run) {
+        return line;
+    }
+    if (!line.reading.operands.empty()) {
+        cli::refuseReading(&line.reading,
+                           "unexpected argument '" + line.reading.operands.front() + "'");
+    } else if (!options.camera.empty() && !options.sourceUri.empty()) {
+        cli::refuseReading(&line.reading, "--camera and --source name two sources; give one");
+    }
+    return line;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The command line of brelk-watch.
+
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+
+struct WatchOptions {
+    // The source as brelk takes it: a camera by its number in brelk's list
+    // or its device node, or a network camera or recording by its URI. With
+    // neither, the first camera.
+    std::string camera;
+    std::string sourceUri;
+    // The analysis window's two settings, with their defaults.
+    int threshold = 50000;
+    int filter = 4;
+    // Empty: the working folder.
+    std::string outFolder;
+    // Empty: no table; "-": standard output.
+    std::string csvFile;
+    // Empty: nothing is run for a snapshot.
+    std::string onSnapshot;
+};
+
+struct WatchCommandLine {
+    cli::Reading reading;
+    WatchOptions options;
+};
+
+extern const cli::Program kBrelkWatch;
+
+WatchCommandLine parseWatchCommandLine(int argc, char* argv[]);
+
+// The camera's number in brelk's list when `camera` is one, all digits.
+std::optional<int> cameraNumber(const std::string& camera);
