@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_files.h"
+
 class WatchRun {
   public:
     // Starts brelk-watch with `arguments` in `folder`, with DISPLAY and
@@ -44,5 +46,3 @@ class WatchRun {
 
 // The names of the snapshots xxN.jpg in `folder`, by their number.
 std::vector<std::string> snapshotsIn(const std::string& folder);
-std::string contentOf(const std::string& path);
-std::vector<std::string> linesOf(const std::string& text);
