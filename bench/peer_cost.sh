@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # brelk beside Motion, the program a user would otherwise run, on the same
-# network camera: a 640x480 MJPEG camera at 25 frames a second on
-# 127.0.0.1. The two run in turn, each on its own, the one that goes first
+# network cameras on 127.0.0.1: a webcam's 640x480 MJPEG over HTTP and an HD
+# camera's 1920x1080 H.264 over RTSP, each at 25 frames a second. On each
+# camera the two run in turn, each on its own, the one that goes first
 # changing every round; for each run it prints each thread's share of one
 # core, the whole process's share and its resident memory.
 # bench/peer_cost.sh BUILD-FOLDER [SECONDS] [ROUNDS]; the folder holds a
-# release build of brelk and of bench/mjpeg_camera.
+# release build of brelk, bench/mjpeg_camera and bench/rtsp_camera.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
@@ -16,7 +17,7 @@ settle_seconds=5
 # shellcheck source=bench/thread_shares.sh
 source "$here/thread_shares.sh"
 
-for program in ui/brelk bench/mjpeg_camera; do
+for program in ui/brelk bench/mjpeg_camera bench/rtsp_camera; do
     if [ ! -x "$build/$program" ]; then
         echo "peer_cost.sh: $program was not built" >&2
         exit 1
@@ -28,11 +29,11 @@ if ! command -v motion >/dev/null; then
 fi
 
 scratch="$(mktemp -d)"
-camera=""
+cameras=()
 cleanup() {
-    if [ -n "$camera" ]; then
+    for camera in "${cameras[@]}"; do
         kill "$camera" 2>/dev/null || true
-    fi
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -44,16 +45,22 @@ gst-launch-1.0 -q videotestsrc num-buffers=250 pattern=ball motion=sweep \
     jpegenc ! multifilesink location="$scratch/pictures/picture%05d.jpg"
 port=$((20000 + RANDOM % 20000))
 "$build/bench/mjpeg_camera" "$scratch/pictures" "$port" 25 &
-camera=$!
-uri="http://127.0.0.1:$port/video.mjpg"
+cameras+=($!)
+mjpeg_uri="http://127.0.0.1:$port/video.mjpg"
+"$build/bench/rtsp_camera" "$((port + 1))" &
+cameras+=($!)
+rtsp_uri="rtsp://127.0.0.1:$((port + 1))/stream"
 
-cat >"$scratch/motion.conf" <<CONF
+# motion_settings URI WIDTH HEIGHT: Motion's settings for that camera.
+motion_settings() {
+    cat <<CONF
 daemon off
 setup_mode off
 log_level 4
-netcam_url $uri
-width 640
-height 480
+netcam_url $1
+netcam_use_tcp on
+width $2
+height $3
 framerate 25
 target_dir $scratch/motion-run
 picture_output on
@@ -61,6 +68,7 @@ movie_output off
 stream_port 0
 webcontrol_port 0
 CONF
+}
 
 brelk_threads='tid == pid ? "user interface" : (name ~ /:/ ? "camera" : "rest")'
 motion_threads='name ~ /^ml/ ? "detection" : (name ~ /^nc/ ? "camera reading" : "rest")'
@@ -99,36 +107,49 @@ measure() {
     grep -E '^Vm(RSS|HWM)' "/proc/$2/status" | sed 's/^/memory /'
 }
 
+# run_brelk CAMERA-TITLE ROUND URI
 run_brelk() {
     rm -rf "$scratch/brelk-run" && mkdir "$scratch/brelk-run"
     (cd "$scratch/brelk-run" && exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$build/ui/brelk" --source "$uri" >"$scratch/brelk.log" 2>&1) &
+        "$build/ui/brelk" --source "$3" >"$scratch/brelk.log" 2>&1) &
     local runner=$!
     local pid display
     pid="$(wait_for_child "$runner" brelk)"
     display="$(pgrep -P "$runner" -x Xvfb)"
-    measure "brelk, round $1: two windows under Xvfb" "$pid" "$brelk_threads" "$display"
+    measure "brelk on the $1 camera, round $2: two windows under Xvfb" "$pid" "$brelk_threads" \
+        "$display"
     kill "$pid"
     wait "$runner" || true
 }
 
+# run_motion CAMERA-TITLE ROUND URI WIDTH HEIGHT
 run_motion() {
     rm -rf "$scratch/motion-run" && mkdir "$scratch/motion-run"
+    motion_settings "$3" "$4" "$5" >"$scratch/motion.conf"
     motion -n -c "$scratch/motion.conf" >"$scratch/motion.log" 2>&1 &
     local pid=$!
-    measure "Motion, round $1: no window, detection on every frame" "$pid" "$motion_threads"
+    measure "Motion on the $1 camera, round $2: no window, detection on every frame" "$pid" \
+        "$motion_threads"
     kill "$pid"
     wait "$pid" || true
 }
 
+# compare CAMERA-TITLE URI WIDTH HEIGHT
+compare() {
+    echo
+    echo "camera: $1, $2, $3x$4 at 25 frames a second; $seconds s a run after $settle_seconds s"
+    local round
+    for round in $(seq 1 "$rounds"); do
+        if [ $((round % 2)) -eq 1 ]; then
+            run_brelk "$1" "$round" "$2"
+            run_motion "$1" "$round" "$2" "$3" "$4"
+        else
+            run_motion "$1" "$round" "$2" "$3" "$4"
+            run_brelk "$1" "$round" "$2"
+        fi
+    done
+}
+
 echo "processor: $(processor_name)"
-echo "camera: $uri, MJPEG 640x480 at 25 frames a second; $seconds s a run after $settle_seconds s"
-for round in $(seq 1 "$rounds"); do
-    if [ $((round % 2)) -eq 1 ]; then
-        run_brelk "$round"
-        run_motion "$round"
-    else
-        run_motion "$round"
-        run_brelk "$round"
-    fi
-done
+compare "MJPEG" "$mjpeg_uri" 640 480
+compare "H.264" "$rtsp_uri" 1920 1080

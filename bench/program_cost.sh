@@ -41,20 +41,8 @@ hd_camera="filesrc location=$scratch/hd.mp4"
 raw_camera="videotestsrc is-live=true pattern=ball motion=sweep background-color=0xff404040 ! \
 video/x-raw,width=640,height=480,framerate=30/1"
 
-# One line a thread: its id, its processor time in clock ticks, its name.
-thread_times() {
-    local task stat fields
-    for task in /proc/"$1"/task/*; do
-        stat="$(cat "$task/stat" 2>/dev/null)" || continue
-        # The name in brackets may hold blanks; the fields follow it.
-        read -r -a fields <<<"${stat##*) }"
-        echo "${task##*/} $((fields[11] + fields[12])) $(cat "$task/comm")"
-    done
-}
-
-process_time() {
-    thread_times "$1" | awk '{ sum += $2 } END { print sum + 0 }'
-}
+# shellcheck source=bench/thread_shares.sh
+source "$(dirname "$0")/thread_shares.sh"
 
 # The latency tracer logs each frame that reaches the program's frame sink.
 frames_delivered() {

@@ -8,10 +8,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 
 # Every figure belongs to a processor; analysis_bench adds the kernel build it runs.
-cpu_field() {
-    sed -n "s/^$1[[:space:]]*: //p" /proc/cpuinfo | head -n 1
-}
-echo "processor: $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field model))"
+# shellcheck source=bench/thread_shares.sh
+source "$root/bench/thread_shares.sh"
+echo "processor: $(processor_name)"
 
 for program in analysis_bench tick_bench; do
     binary="$root/build-release/bench/$program"
@@ -25,3 +24,4 @@ for program in analysis_bench tick_bench; do
 done
 
 "$root/bench/program_cost.sh" "$root/build-release"
+"$root/bench/peer_cost.sh" "$root/build-release"
