@@ -23,7 +23,7 @@ std::string workingFolderName() {
 }  // namespace
 
 CaptureWindow::CaptureWindow(QWidget* parent)
-    : QWidget(parent),
+    : PictureWindow(parent),
       startFolder_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)),
       startFolderName_(workingFolderName()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -83,17 +83,22 @@ bool CaptureWindow::startFolderIsThere() const {
     return ::fstat(startFolder_, &folder) == 0 && folder.st_nlink > 0;
 }
 
-// The shown picture is drawn from the frame's own pixels, which frame_
-// holds while the paint runs: the user interface copies nothing.
-void CaptureWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+// The frame goes with the picture, so its pixels stay while the picture
+// lasts: neither the paint nor a read-back copies them to hold them.
+QImage CaptureWindow::shownPicture() const {
     if (!frame_) {
-        painter.fillRect(rect(), Qt::black);
-        return;
+        return QImage();
     }
     const frame_source::PixelView& shown = frame_->shown();
-    const QImage picture(shown.topRow, shown.width, shown.height, shown.rowBytes,
-                         QImage::Format_RGB32);
+    return QImage(
+        shown.topRow, shown.width, shown.height, shown.rowBytes, QImage::Format_RGB32,
+        [](void* frame) { delete static_cast<frame_source::FramePtr*>(frame); },
+        new frame_source::FramePtr(frame_));
+}
+
+void CaptureWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage picture = shownPicture();
     // Black shows only where the picture leaves the window uncovered;
     // filling under it as well would cost a second pass every tick.
     const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), picture.size()));

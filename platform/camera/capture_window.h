@@ -2,13 +2,13 @@
 
 // Inside the platform layer only: the widget behind a capture window.
 
-#include <QWidget>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "platform/camera/outage_line.h"
+#include "platform/gdi/picture_window.h"
 #include "source/frame.h"
 #include "source/live_source.h"
 
@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kGrabWait{40};
 
 // Shows the shown picture of the frame it grabbed last at its top-left
 // corner, cut at the window's edges; black before the first frame.
-class CaptureWindow : public QWidget {
+class CaptureWindow : public PictureWindow {
   public:
     explicit CaptureWindow(QWidget* parent);
     ~CaptureWindow() override;
@@ -35,6 +35,7 @@ class CaptureWindow : public QWidget {
     // as it was. A name in the start folder, relative or by the start
     // folder's name, goes into that folder whatever it is called now.
     std::error_code saveFrame(const char* fileName) const;
+    QImage shownPicture() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,10 +31,19 @@ void DeviceContext::finish() {
     }
 }
 
-QPainter* DeviceContext::painter() {
+bool DeviceContext::canDraw() const {
     // A window's client picture lives as long as the window.
     const bool windowGone = kind_ != Kind::Memory && window_.isNull();
-    if (surface_ == nullptr || windowGone) {
+    return surface_ != nullptr && !windowGone;
+}
+
+void DeviceContext::takePicture(const QImage& picture) {
+    finish();
+    *surface_ = picture;
+}
+
+QPainter* DeviceContext::painter() {
+    if (!canDraw()) {
         return nullptr;
     }
     if (!painter_.isActive()) {

@@ -36,6 +36,11 @@ class DeviceContext {
     // window has gone, has no client picture, or no bitmap is selected.
     QPainter* painter();
     bool isPainting() const { return painter_.isActive(); }
+    // Whether painter() has something to draw on.
+    bool canDraw() const;
+    // The surface becomes `picture`, sharing its pixels until either is
+    // written to, as if `picture` had been drawn over all of it.
+    void takePicture(const QImage& picture);
     // Ends the painting on the old surface.
     void setSurface(QImage* surface);
     const QImage* surface() const;

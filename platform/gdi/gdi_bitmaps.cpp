@@ -7,6 +7,7 @@
 
 #include "platform/gdi/context_picture.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/picture_window.h"
 #include "platform/windows/last_error.h"
 
 // Copying pixels: between contexts, from a bitmap into memory in the
@@ -29,14 +30,29 @@ int pictureRowOf(int scanLine, const BITMAPINFOHEADER& header) {
     return header.biHeight > 0 ? height - 1 - scanLine : scanLine;
 }
 
+// A bitmap that takes all of what a window shows shares the pixels the
+// window shows them from, when they are known without painting it again.
+bool takenWithoutPainting(platform::DeviceContext& target, const QPoint& corner,
+                          const QWidget& window, const QRect& area) {
+    if (target.kind() != platform::DeviceContext::Kind::Memory || corner != QPoint(0, 0) ||
+        target.surface()->size() != area.size()) {
+        return false;
+    }
+    const QImage shown = platform::shownWithoutPainting(window, area);
+    if (shown.isNull()) {
+        return false;
+    }
+    target.takePicture(shown);
+    return true;
+}
+
 }  // namespace
 
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rasterOperation) {
     platform::DeviceContext* target = platform::contextOf(destination);
     platform::DeviceContext* from = platform::contextOf(source);
-    QPainter* painter = target != nullptr ? target->painter() : nullptr;
-    if (painter == nullptr || from == nullptr) {
+    if (target == nullptr || !target->canDraw() || from == nullptr) {
         platform::setLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -46,7 +62,7 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     }
     const QRect sourceArea(sourceX, sourceY, width, height);
     if (from->kind() == platform::DeviceContext::Kind::Memory) {
-        painter->drawImage(QPoint(x, y), *from->surface(), sourceArea);
+        target->painter()->drawImage(QPoint(x, y), *from->surface(), sourceArea);
         return TRUE;
     }
     QWidget* window = from->window();
@@ -54,13 +70,16 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
         platform::setLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    if (takenWithoutPainting(*target, QPoint(x, y), *window, sourceArea)) {
+        return TRUE;
+    }
     // What the window shows, its child windows included, in the window's own
     // pixels whatever the screen's scale. A window that paints all of itself
     // need not have its background filled first.
     const QWidget::RenderFlags flags = window->testAttribute(Qt::WA_OpaquePaintEvent)
                                            ? QWidget::RenderFlags(QWidget::DrawChildren)
                                            : QWidget::DrawWindowBackground | QWidget::DrawChildren;
-    window->render(painter, QPoint(x, y), QRegion(sourceArea), flags);
+    window->render(target->painter(), QPoint(x, y), QRegion(sourceArea), flags);
     return TRUE;
 }
 

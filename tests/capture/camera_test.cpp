@@ -121,6 +121,25 @@ TEST_F(CameraTest, ReadBackHoldsA640x480FrameUnscaled) {
     EXPECT_EQ(countWrongRawPixels(coordinateColour), 0);
 }
 
+// The frame is read back from the pixels it is shown from only while nothing
+// lies over it.
+TEST_F(CameraTest, ReadBackHoldsAWindowLyingOverTheFrame) {
+    useCameraSource(stillCameraSource(coordinatePicture(640, 480), folder.path()).c_str());
+    const CameraConnection camera = openCamera(mainHandle);
+    ASSERT_TRUE(camera.connected);
+    auto* above = new QWidget(&mainWindow);
+    above->setGeometry(100, 50, 20, 10);
+    above->setAutoFillBackground(true);
+    above->setPalette(QPalette(Qt::red));
+    above->show();
+
+    grabFrame(camera.capture);
+    readBack(mainHandle);
+
+    EXPECT_TRUE(rawPixelIs(105, 55, qRgb(255, 0, 0)));
+    EXPECT_TRUE(rawPixelIs(95, 55, coordinateColour(95, 55)));
+}
+
 TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
     useCameraSource("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
     const CameraConnection camera = openCamera(mainHandle);
