@@ -19,6 +19,9 @@ class BandTest : public ::testing::Test {
         initBitmapInfo();
         bandBottom = 140;
     }
+    // A test that moves the band's bottom leaves the program's band behind
+    // for the suites that run after it in the same process.
+    void TearDown() override { bandBottom = 140; }
 
     static void setGrey(int row, int column, std::uint8_t value) {
         std::memset(greyImage + pixelOffset(row, column), value, 3);
