@@ -42,6 +42,15 @@ class HeardOutages : public frame_source::OutageListener {
     std::vector<std::string> reasons;
 };
 
+// Takes frames as brelk's tick does until the source is lost, or the
+// longest wait is over.
+void watchUntilTheFirstOutage(frame_source::LiveSource& source, const HeardOutages& heard) {
+    const auto end = steady_clock::now() + kLongestWait;
+    while (heard.reasons.empty() && steady_clock::now() < end) {
+        source.takeNewFrame(std::chrono::milliseconds(40));
+    }
+}
+
 std::string multipartHead() {
     return std::string("HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace;boundary=") +
            kBoundary + "\r\n\r\n";
@@ -87,9 +96,7 @@ TEST_P(EndlessPicture, DropsTheConnectionWithAReasonAtTheLimit) {
     ASSERT_TRUE(source.open()) << source.failure();
 
     const auto end = steady_clock::now() + kLongestWait;
-    while (heard.reasons.empty() && steady_clock::now() < end) {
-        source.takeNewFrame(std::chrono::milliseconds(40));
-    }
+    watchUntilTheFirstOutage(source, heard);
     ASSERT_EQ(heard.reasons.size(), 1u)
         << "still watching after " << camera.bytesSent() << " bytes";
     EXPECT_EQ(heard.reasons[0], "a picture of the stream runs past 64 MB without an end");
@@ -130,10 +137,7 @@ TEST(OversizedPicture, IsRefusedBeforeItIsDecoded) {
     frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard);
     ASSERT_TRUE(source.open()) << source.failure();
 
-    const auto end = steady_clock::now() + kLongestWait;
-    while (heard.reasons.empty() && steady_clock::now() < end) {
-        source.takeNewFrame(std::chrono::milliseconds(40));
-    }
+    watchUntilTheFirstOutage(source, heard);
     ASSERT_EQ(heard.reasons.size(), 1u);
     EXPECT_EQ(heard.reasons[0].rfind("frames of 30000x30000 pixels, larger than brelk takes", 0),
               0u)
