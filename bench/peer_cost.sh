@@ -16,6 +16,8 @@ rounds="${3:-3}"
 settle_seconds=5
 # shellcheck source=bench/thread_shares.sh
 source "$here/thread_shares.sh"
+# shellcheck source=bench/mjpeg_camera.sh
+source "$here/mjpeg_camera.sh"
 
 for program in ui/brelk bench/mjpeg_camera bench/rtsp_camera; do
     if [ ! -x "$build/$program" ]; then
@@ -38,18 +40,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A ball sweeping over a grey scene, ten seconds of it, encoded once.
-mkdir "$scratch/pictures"
-gst-launch-1.0 -q videotestsrc num-buffers=250 pattern=ball motion=sweep \
-    background-color=0xff404040 ! video/x-raw,width=640,height=480,framerate=25/1 ! \
-    jpegenc ! multifilesink location="$scratch/pictures/picture%05d.jpg"
-port=$((20000 + RANDOM % 20000))
-"$build/bench/mjpeg_camera" "$scratch/pictures" "$port" 25 &
+start_mjpeg_camera "$build" "$scratch"
+cameras+=("$mjpeg_camera_pid")
+"$build/bench/rtsp_camera" "$((mjpeg_port + 1))" &
 cameras+=($!)
-mjpeg_uri="http://127.0.0.1:$port/video.mjpg"
-"$build/bench/rtsp_camera" "$((port + 1))" &
-cameras+=($!)
-rtsp_uri="rtsp://127.0.0.1:$((port + 1))/stream"
+rtsp_uri="rtsp://127.0.0.1:$((mjpeg_port + 1))/stream"
 
 # motion_settings URI WIDTH HEIGHT: Motion's settings for that camera.
 motion_settings() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions for the whole-program benchmarks, sourced by them: each
 # thread's processor time, read from /proc, and its share of one core over a
 # measured span.

@@ -25,3 +25,4 @@ done
 
 "$root/bench/program_cost.sh" "$root/build-release"
 "$root/bench/peer_cost.sh" "$root/build-release"
+"$root/bench/ui_profile.sh" "$root/build-release"
