@@ -147,6 +147,14 @@ void refuseReading(Reading* reading, std::string problem) {
     reading->operands.clear();
 }
 
+bool refuseOperands(Reading* reading) {
+    if (reading->operands.empty()) {
+        return false;
+    }
+    refuseReading(reading, "unexpected argument '" + reading->operands.front() + "'");
+    return true;
+}
+
 std::optional<int> answer(const Program& program, const Reading& reading) {
     switch (reading.request) {
         case Request::Help:

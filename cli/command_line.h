@@ -56,6 +56,9 @@ bool parseWholeNumber(const char* text, int* value);
 int refuse(const Program& program, const std::string& problem);
 // Refuses the reading from here on, for a problem found after it.
 void refuseReading(Reading* reading, std::string problem);
+// Refuses a reading with operands, for a program that takes none; whether
+// it did.
+bool refuseOperands(Reading* reading);
 // Answers --help, --version or a refusal and gives the exit status; nothing
 // for a command line to run.
 std::optional<int> answer(const Program& program, const Reading& reading);

@@ -85,10 +85,8 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
     if (options.reading.request != cli::Request::Run) {
         return options;
     }
-    if (!options.reading.operands.empty()) {
-        cli::refuseReading(&options.reading,
-                           "unexpected argument '" + options.reading.operands.front() + "'");
-    } else if (!options.sourceUri.empty() && !options.camera.empty()) {
+    if (!cli::refuseOperands(&options.reading) && !options.sourceUri.empty() &&
+        !options.camera.empty()) {
         cli::refuseReading(&options.reading,
                            "--camera and --source both name what to watch; give one of them");
     }

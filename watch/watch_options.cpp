@@ -82,10 +82,8 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
     if (line.reading.request != cli::Request::Run) {
         return line;
     }
-    if (!line.reading.operands.empty()) {
-        cli::refuseReading(&line.reading,
-                           "unexpected argument '" + line.reading.operands.front() + "'");
-    } else if (!options.camera.empty() && !options.sourceUri.empty()) {
+    if (!cli::refuseOperands(&line.reading) && !options.camera.empty() &&
+        !options.sourceUri.empty()) {
         cli::refuseReading(&line.reading, "--camera and --source name two sources; give one");
     }
     return line;

@@ -3,18 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/tested_program.h"
 
 namespace {
 
@@ -34,29 +34,12 @@ void drain(int terminal, std::string* text) {
     if (::chdir(setup.folder.c_str()) != 0) {
         ::_exit(126);
     }
-    if (setup.fileSizeLimit > 0) {
-        const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),
-                           static_cast<rlim_t>(setup.fileSizeLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = terminalSide >= 0 ? terminalSide
                                       : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    // GLib never frees its quark table when it outgrows its first block,
-    // and decodebin's search through every plugin makes it grow. Leaks are
-    // still looked for in the scan's code within this test program.
-    if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
-        ::setenv("ASAN_OPTIONS", (std::string(sanitizer) + ":detect_leaks=0").c_str(), 1);
-    }
-    std::vector<char*> argv{const_cast<char*>(BRELK_SCAN_PROGRAM)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(BRELK_SCAN_PROGRAM, argv.data());
-    ::_exit(127);
+    becomeTestedProgram(BRELK_SCAN_PROGRAM, arguments, setup.fileSizeLimit);
 }
 
 }  // namespace

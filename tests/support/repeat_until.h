@@ -8,3 +8,7 @@
 
 // Runs step until it returns true, at most limit long; whether it did.
 bool repeatUntil(const std::function<bool()>& step, std::chrono::milliseconds limit);
+
+// Looks at condition every 20 ms, at most limit long, for what another
+// process does; whether it came true.
+bool pollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);

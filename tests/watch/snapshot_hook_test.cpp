@@ -9,24 +9,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
+
+#include "tests/support/repeat_until.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 bool waitFor(const fs::path& path) {
-    for (int round = 0; round < 500 && !fs::exists(path); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return fs::exists(path);
+    return pollUntil([&] { return fs::exists(path); }, std::chrono::seconds(5));
 }
 
 class SnapshotHookTest : public ::testing::Test {
@@ -96,15 +89,13 @@ TEST_F(SnapshotHookTest, NeitherWaitsForASlowProgramNorLeavesItsChildrenUnreaped
     std::ofstream{gate};
     // Until the hook has collected every child; WNOWAIT leaves a finished
     // child to the hook, so only the hook's collecting ends the loop.
-    bool allCollected = false;
-    for (int round = 0; round < 500 && !allCollected; ++round) {
-        hook.reapFinished();
-        siginfo_t child{};
-        allCollected =
-            ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(allCollected);
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            hook.reapFinished();
+            siginfo_t child{};
+            return ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+        },
+        std::chrono::seconds(5)));
 }
 
 TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {

@@ -21,6 +21,7 @@
 #include "mjpeg_test_server.h"
 #include "rtsp_test_server.h"
 #include "tests/scan/test_recordings.h"
+#include "tests/support/repeat_until.h"
 #include "tests/watch/watch_run.h"
 
 namespace {
@@ -94,8 +95,7 @@ TEST_F(WatchProgram, SavesSnapshotsTwentyAnalysesApartWithRowsAndTheProgramRunFo
     // lets it.
     const auto run = start({"--source", uri, "--threshold", "-1", "--out", "snaps", "--csv",
                             "found.csv", "--on-snapshot", inFolder("hook")});
-    ASSERT_TRUE(WatchRun::waitUntil([&] { return snapshots().size() >= 4; }, seconds(20)))
-        << run->err();
+    ASSERT_TRUE(pollUntil([&] { return snapshots().size() >= 4; }, seconds(20))) << run->err();
     run->signal(SIGTERM);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();
 
@@ -139,7 +139,7 @@ TEST_F(WatchProgram, SavesSnapshotsTwentyAnalysesApartWithRowsAndTheProgramRunFo
     for (std::size_t i = 1; i < saved.size(); ++i) {
         hookRuns.push_back("1:snaps/" + saved[i]);
     }
-    ASSERT_TRUE(WatchRun::waitUntil(
+    ASSERT_TRUE(pollUntil(
         [&] { return linesOf(contentOf(inFolder("hook.log"))).size() >= hookRuns.size(); },
         seconds(5)));
     std::vector<std::string> logged = linesOf(contentOf(inFolder("hook.log")));
@@ -164,18 +164,16 @@ TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
     ASSERT_TRUE(camera->start(kGrey));
     const auto run = start({"--source", camera->uri(), "--out", "snaps"});
     // The first snapshot comes from the black background of the start.
-    ASSERT_TRUE(WatchRun::waitUntil([&] { return snapshots().size() == 1; }, seconds(15)))
-        << run->err();
+    ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 1; }, seconds(15))) << run->err();
     EXPECT_EQ(run->err(), "");
 
     camera->stop();
-    ASSERT_TRUE(WatchRun::waitUntil([&] { return !run->err().empty(); }, seconds(15)));
+    ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(15)));
     // Long enough for several tries.
     std::this_thread::sleep_for(seconds(5));
     ASSERT_TRUE(camera->start(kBlue));
     // The new colour against the background of the old one.
-    ASSERT_TRUE(WatchRun::waitUntil([&] { return snapshots().size() == 2; }, seconds(20)))
-        << run->err();
+    ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 2; }, seconds(20))) << run->err();
     run->signal(SIGINT);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
 
@@ -198,7 +196,7 @@ class SourceNeverReachable : public WatchProgram, public ::testing::WithParamInt
 
 TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
     const auto run = start({"--source", uri(), "--out", "snaps"});
-    ASSERT_TRUE(WatchRun::waitUntil([&] { return !run->err().empty(); }, seconds(10)));
+    ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(10)));
     // Long enough for several tries.
     std::this_thread::sleep_for(seconds(5));
     const auto stopped = std::chrono::steady_clock::now();
@@ -277,8 +275,8 @@ TEST_F(WatchProgram, FailedSavesAreToldAtMostOnceASecondWithTheirNumbersUsedUp) 
         std::vector<std::string>{"--source", camera.uri(), "--threshold", "-1", "--out", "snaps",
                                  "--csv", "found.csv", "--on-snapshot", inFolder("hook")},
         100000);
-    ASSERT_TRUE(WatchRun::waitUntil(
-        [&] { return run->err().find("more snapshot") != std::string::npos; }, seconds(20)))
+    ASSERT_TRUE(pollUntil([&] { return run->err().find("more snapshot") != std::string::npos; },
+                          seconds(20)))
         << run->err();
     run->signal(SIGTERM);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();

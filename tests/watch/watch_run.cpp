@@ -1,7 +1,6 @@
 #include "tests/watch/watch_run.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <thread>
+
+#include "tests/support/repeat_until.h"
+#include "tests/support/tested_program.h"
 
 namespace fs = std::filesystem;
 
@@ -29,25 +30,9 @@ WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& ar
     // Nothing of the test's own, such as a test camera's listening socket,
     // may stay open in the program.
     ::close_range(3, ~0U, 0);
-    if (fileSizeLimit > 0) {
-        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    // GLib never frees its quark table once a network camera's stream has
-    // made it outgrow its first block; the program's own leaks are looked
-    // for in the tests of its parts.
-    if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
-        ::setenv("ASAN_OPTIONS", (std::string(sanitizer) + ":detect_leaks=0").c_str(), 1);
-    }
-    std::vector<char*> argv{const_cast<char*>(BRELK_WATCH_PROGRAM)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(BRELK_WATCH_PROGRAM, argv.data());
-    ::_exit(127);
+    becomeTestedProgram(BRELK_WATCH_PROGRAM, arguments, fileSizeLimit);
 }
 
 WatchRun::~WatchRun() {
@@ -57,17 +42,6 @@ WatchRun::~WatchRun() {
     }
     fs::remove(outPath_);
     fs::remove(errPath_);
-}
-
-bool WatchRun::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 void WatchRun::signal(int number) const {
@@ -87,7 +61,7 @@ bool WatchRun::running() {
 }
 
 int WatchRun::exitStatus(std::chrono::milliseconds limit) {
-    if (!waitUntil([this] { return !running(); }, limit)) {
+    if (!pollUntil([this] { return !running(); }, limit)) {
         ::kill(child_, SIGKILL);
         ::waitpid(child_, nullptr, 0);
         status_ = 128 + SIGKILL;

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,6 @@ class WatchRun {
     // Kills a program the test left running.
     ~WatchRun();
 
-    // Polls `condition` every 20 ms for at most `limit`; whether it came true.
-    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
     void signal(int number) const;
     // Waits at most `limit` for the program's end: its exit status, 128 +
     // the signal's number when a signal ended it, -1 when it ran on (it is
