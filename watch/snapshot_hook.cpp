@@ -2,10 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "messages/escaped_name.h"
 
@@ -40,22 +42,69 @@ class SpawnAttributes {
     posix_spawnattr_t attributes_;
 };
 
+// Standard output onto standard error, everything above 2 closed.
+class SpawnDescriptors {
+  public:
+    SpawnDescriptors() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_adddup2(&actions_, STDERR_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    }
+    ~SpawnDescriptors() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnDescriptors(const SpawnDescriptors&) = delete;
+    SpawnDescriptors& operator=(const SpawnDescriptors&) = delete;
+
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
+bool isOwnSetting(std::string_view variable) {
+    return variable.rfind("BRELK_", 0) == 0 || variable.rfind("CREDENTIALS_DIRECTORY=", 0) == 0;
+}
+
+std::vector<char*> hookEnvironment() {
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!isOwnSetting(*variable)) {
+            environment.push_back(*variable);
+        }
+    }
+    environment.push_back(nullptr);
+    return environment;
+}
+
 }  // namespace
+
+int startHook(const std::string& program, const std::vector<std::string>& arguments, pid_t& child) {
+    const SpawnAttributes attributes;
+    const SpawnDescriptors descriptors;
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> environment = hookEnvironment();
+    return posix_spawnp(&child, program.c_str(), descriptors.get(), attributes.get(), argv.data(),
+                        environment.data());
+}
 
 SnapshotHook::SnapshotHook(std::string program, std::FILE* messages)
     : program_(std::move(program)), messages_(messages) {}
 
 void SnapshotHook::run(const std::string& snapshot) {
+    run(std::vector<std::string>{snapshot});
+}
+
+void SnapshotHook::run(const std::vector<std::string>& arguments) {
     if (program_.empty()) {
         return;
     }
-    const SpawnAttributes attributes;
-    std::string program = program_;
-    std::string argument = snapshot;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    const int failure =
-        posix_spawnp(&child, program.c_str(), nullptr, attributes.get(), arguments, environ);
+    const int failure = startHook(program_, arguments, child);
     if (failure != 0) {
         if (failure != toldFailure_) {
             std::fprintf(messages_, "brelk-watch: %s: %s\n", escapedName(program_).c_str(),

@@ -1,6 +1,8 @@
 #include "watch/snapshot_hook.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +121,54 @@ TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ASSERT_TRUE(waitFor(out));
     EXPECT_EQ(contentOf(out), "SigBlk:\t0000000000000000\n");
+}
+
+// With `--csv -` the table is standard output; the service's environment
+// holds the camera's password; the camera's sockets stay open in the
+// program. None of these reaches a hook.
+TEST_F(SnapshotHookTest, StartsWithOnlyTheStandardDescriptorsAndNoneOfTheServicesSettings) {
+    const fs::path table = folder_ / "table";
+    const fs::path errors = folder_ / "errors";
+    ::setenv("BRELK_WATCH_OPTIONS", "--source rtsp://admin:pw@127.0.0.1/cam", 1);
+    ::setenv("CREDENTIALS_DIRECTORY", "/run/credentials/brelk-watch@garden.service", 1);
+    ::setenv("HOOK_TEST_KEPT", "yes", 1);
+    const int leftOpen = ::open("/dev/null", O_RDONLY);
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    std::fflush(nullptr);
+    const int output = ::dup(STDOUT_FILENO);
+    const int error = ::dup(STDERR_FILENO);
+    const auto redirect = [](const fs::path& file, int descriptor) {
+        const int opened = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::dup2(opened, descriptor);
+        ::close(opened);
+    };
+    redirect(table, STDOUT_FILENO);
+    redirect(errors, STDERR_FILENO);
+
+    pid_t child = 0;
+    const int failure = startHook(BRELK_DESCRIPTOR_HOOK, {"xx1.jpg"}, child);
+    int status = -1;
+    if (failure == 0) {
+        ::waitpid(child, &status, 0);
+    }
+
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(error, STDERR_FILENO);
+    for (int descriptor : {output, error, leftOpen, sockets[0], sockets[1]}) {
+        ::close(descriptor);
+    }
+    ::unsetenv("BRELK_WATCH_OPTIONS");
+    ::unsetenv("CREDENTIALS_DIRECTORY");
+    ::unsetenv("HOOK_TEST_KEPT");
+    ASSERT_EQ(failure, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(contentOf(table), "");
+    EXPECT_EQ(contentOf(errors),
+              "descriptors: 0 1 2\n"
+              "BRELK_WATCH_OPTIONS=(unset)\n"
+              "CREDENTIALS_DIRECTORY=(unset)\n"
+              "HOOK_TEST_KEPT=yes\n");
 }
 
 TEST_F(SnapshotHookTest, AMissingProgramIsToldOnceAndWatchingGoesOn) {
