@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include "source/internal/failure_reason.h"
 #include "source/internal/frame_size_limit.h"
@@ -57,6 +59,15 @@ struct FramePipeline::State {
     std::string failure;
     FailureEvidence evidence;
     bool ended = false;
+
+    ~State() {
+        if (pipeline != nullptr) {
+            gst_object_unref(pipeline);
+        }
+        if (bus != nullptr) {
+            gst_object_unref(bus);
+        }
+    }
 
     // Set on streaming threads while decodebin finds the streams.
     std::atomic<bool> videoLinked{false};
@@ -281,7 +292,7 @@ void noteError(State& state, GstMessage* message) {
 }  // namespace
 
 FramePipeline::FramePipeline(const SourceName& name, Delivery delivery)
-    : state_(std::make_unique<State>(name, delivery)) {
+    : state_(std::make_shared<State>(name, delivery)) {
     if (!gstreamerStarted(&state_->failure) || !build(*state_)) {
         return;
     }
@@ -289,19 +300,38 @@ FramePipeline::FramePipeline(const SourceName& name, Delivery delivery)
     gst_element_set_state(state_->pipeline, GST_STATE_PLAYING);
 }
 
+// A camera's threads may be waiting in the sink, on the clock or for the
+// pipeline to play again, while the source's own stop waits for them: the
+// sink is let go of first, taken out of the pipeline's state changes, so
+// that nothing waits in it any more. The rest is stopped on a thread of its
+// own and waited for at most kLongestTeardown; a pipeline that is still
+// stuck then is left to end by itself with what it uses, so that a program
+// that stops never hangs.
 FramePipeline::~FramePipeline() {
-    State& state = *state_;
+    std::shared_ptr<State> state = std::move(state_);
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.stopping = true;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->stopping = true;
     }
-    state.changed.notify_all();
-    if (state.pipeline != nullptr) {
-        gst_element_set_state(state.pipeline, GST_STATE_NULL);
-        gst_object_unref(state.pipeline);
+    state->changed.notify_all();
+    if (state->pipeline == nullptr) {
+        return;
     }
-    if (state.bus != nullptr) {
-        gst_object_unref(state.bus);
+    std::packaged_task<void()> teardown([state] {
+        if (state->sink != nullptr) {
+            gst_element_set_locked_state(state->sink, TRUE);
+            gst_element_set_state(state->sink, GST_STATE_NULL);
+        }
+        gst_element_set_state(state->pipeline, GST_STATE_NULL);
+    });
+    std::future<void> done = teardown.get_future();
+    std::thread stopping(std::move(teardown));
+    if (done.wait_for(kLongestTeardown) == std::future_status::ready) {
+        stopping.join();
+    } else {
+        GST_WARNING("the pipeline did not stop within %lld ms; left to end by itself",
+                    static_cast<long long>(kLongestTeardown.count()));
+        stopping.detach();
     }
 }
 

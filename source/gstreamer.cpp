@@ -6,6 +6,8 @@
 
 #include "source/internal/frame_size_limit.h"
 
+GST_DEBUG_CATEGORY(brelk_debug);
+
 namespace frame_source {
 
 bool gstreamerStarted(std::string* problem) {
@@ -19,6 +21,7 @@ bool gstreamerStarted(std::string* problem) {
             g_clear_error(&error);
             return;
         }
+        GST_DEBUG_CATEGORY_INIT(brelk_debug, "brelk", 0, "brelk's frame sources");
         parseJpegBeforeDecoding();
     });
     if (!failure.empty() && problem != nullptr) {

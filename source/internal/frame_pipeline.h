@@ -23,6 +23,10 @@ enum class Delivery {
     kEveryFrame,
 };
 
+// How long letting go of a pipeline may take before it is left to end by
+// itself.
+constexpr std::chrono::milliseconds kLongestTeardown{2000};
+
 enum class PipelineStatus { kPlaying, kEnded, kFailed };
 
 class FramePipeline {
@@ -48,7 +52,7 @@ class FramePipeline {
     struct State;
 
   private:
-    std::unique_ptr<State> state_;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace frame_source
