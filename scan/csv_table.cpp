@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,19 +67,58 @@ bool isOneOf(const struct stat& table, const std::vector<std::string>& recording
     return false;
 }
 
-bool beginsWithHeader(int file, const TableKind& kind) {
-    const std::string header = headerRow(kind);
-    std::string start(header.size(), '\0');
+// The first `length` bytes of the file; fewer where it is shorter.
+std::string startOf(int file, std::size_t length) {
+    std::string start(length, '\0');
     std::size_t read = 0;
     while (read < start.size()) {
         const ssize_t result =
             ::pread(file, &start[read], start.size() - read, static_cast<off_t>(read));
         if (result <= 0) {
-            return false;
+            break;
         }
         read += static_cast<std::size_t>(result);
     }
-    return start == header;
+    start.resize(read);
+    return start;
+}
+
+// How a found file is taken.
+enum class Found { OurTable, NewTable, CutTable, Foreign };
+
+// A line of this kind's rows has at least as many commas as its header.
+bool looksLikeARow(const std::string& text, const std::string& header) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const auto commas = [](const std::string& part) {
+        return std::count(part.begin(), part.end(), ',');
+    };
+    return line.size() < text.size() && commas(line) >= commas(header);
+}
+
+// copytruncate empties a table; a writer that went on at its old place then
+// left NUL bytes up to there, before its next rows. Such a table is taken:
+// emptied when nothing else is in it, given its header again when only rows
+// follow the NUL bytes.
+Found whatIsFound(int file, const struct stat& status, const TableKind& kind) {
+    const std::string header = headerRow(kind);
+    const std::string start = startOf(file, header.size());
+    if (start == header) {
+        return Found::OurTable;
+    }
+    if (!start.empty() && start[0] != '\0') {
+        return Found::Foreign;
+    }
+    const std::string whole = startOf(file, static_cast<std::size_t>(status.st_size));
+    const std::size_t end = whole.find_first_not_of('\0');
+    if (end == std::string::npos) {
+        return Found::NewTable;
+    }
+    const std::string rest = whole.substr(end);
+    if (rest.compare(0, header.size(), header) == 0 ||
+        rest.find("\n" + header) != std::string::npos) {
+        return Found::OurTable;
+    }
+    return looksLikeARow(rest, header) ? Found::CutTable : Found::Foreign;
 }
 
 // A row that a full disk cut short is ended, so that the next one starts on
@@ -91,31 +131,33 @@ bool endsWithWholeRow(int file, off_t size) {
     return last == '\n' || ::write(file, "\n", 1) == 1;
 }
 
-// Taken as it is where rows are added on, emptied where they replace it.
-bool takeUp(int file, const struct stat& status, const TableKind& kind) {
-    if (!kind.addsOn) {
+// Taken as it is where rows are added on, emptied where they replace it or
+// where nothing of a table is in it. Whether it gets a header.
+bool takeUp(int file, const struct stat& status, const TableKind& kind, Found found,
+            bool* needsHeader) {
+    *needsHeader = found != Found::OurTable || !kind.addsOn;
+    if (found == Found::NewTable || !kind.addsOn) {
         return ::ftruncate(file, 0) == 0;
     }
-    const int flags = ::fcntl(file, F_GETFL);
-    return flags != -1 && ::fcntl(file, F_SETFL, flags | O_APPEND) == 0 &&
-           endsWithWholeRow(file, status.st_size);
+    return endsWithWholeRow(file, status.st_size);
 }
 
-// The table that is there already: taken when it is one of ours, refused
-// otherwise. -1, with `problem`.
+// The table that is there already: taken when it is one of ours or holds
+// nothing, refused otherwise. -1, with `problem`.
 int takeExistingTable(int file, const TableKind& kind, const std::vector<std::string>& recordings,
-                      std::string* problem) {
+                      bool* needsHeader, std::string* problem) {
     struct stat status {};
+    Found found = Found::Foreign;
     if (::fstat(file, &status) != 0) {
         *problem = std::strerror(errno);
     } else if (!S_ISREG(status.st_mode)) {
         *problem = "not a regular file; the table is not written there";
     } else if (isOneOf(status, recordings)) {
         *problem = std::string(kind.sameFileAsARecording) + "; the table needs a file of its own";
-    } else if (!beginsWithHeader(file, kind)) {
+    } else if ((found = whatIsFound(file, status, kind)) == Found::Foreign) {
         *problem =
             std::string("exists and is not a table of ") + kind.program + "; it is left as it is";
-    } else if (!takeUp(file, status, kind)) {
+    } else if (!takeUp(file, status, kind, found, needsHeader)) {
         *problem = std::strerror(errno);
     } else {
         return file;
@@ -125,15 +167,14 @@ int takeExistingTable(int file, const TableKind& kind, const std::vector<std::st
 }
 
 // Neither open follows a symbolic link or waits for a reader of a pipe.
-// `created` tells whether the table is new.
+// `needsHeader` tells whether the table starts anew.
 int openTable(const std::string& fileName, const TableKind& kind,
-              const std::vector<std::string>& recordings, bool* created, std::string* problem) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+              const std::vector<std::string>& recordings, bool* needsHeader, std::string* problem) {
+    constexpr int kFlags = O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     for (;;) {
         const int existing = ::open(fileName.c_str(), O_RDWR | kFlags);
         if (existing >= 0) {
-            *created = false;
-            return takeExistingTable(existing, kind, recordings, problem);
+            return takeExistingTable(existing, kind, recordings, needsHeader, problem);
         }
         if (errno != ENOENT) {
             *problem = errno == ELOOP ? "a symbolic link; the table is not written through it"
@@ -145,13 +186,25 @@ int openTable(const std::string& fileName, const TableKind& kind,
             if (made < 0) {
                 *problem = std::strerror(errno);
             }
-            *created = true;
+            *needsHeader = true;
             return made;
         }
     }
 }
 
+bool isEmptyFile(int file) {
+    struct stat status {};
+    return ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+std::string rows(long count, const char* more = "") {
+    return std::to_string(count) + more + (count == 1 ? " row" : " rows");
+}
+
 }  // namespace
+
+CsvTable::CsvTable(CsvKind kind, std::FILE* messages, Now now)
+    : kind_(kind), messages_(messages), now_(now) {}
 
 CsvTable::~CsvTable() {
     std::string ignored;
@@ -162,15 +215,13 @@ bool CsvTable::open(const std::string& fileName, const std::vector<std::string>&
                     std::string* problem) {
     const TableKind& kind = kindOf(kind_);
     fileName_ = fileName;
-    bool created = true;
-    file_ =
-        fileName == "-" ? STDOUT_FILENO : openTable(fileName, kind, recordings, &created, problem);
+    bool needsHeader = true;
+    file_ = fileName == "-" ? STDOUT_FILENO
+                            : openTable(fileName, kind, recordings, &needsHeader, problem);
     if (file_ < 0) {
         return false;
     }
-    if (created || !kind.addsOn) {
-        writeLine(headerRow(kind));
-    }
+    headerOwed_ = needsHeader && !append(headerRow(kind));
     return true;
 }
 
@@ -187,19 +238,68 @@ void CsvTable::write(const SnapshotRow& row) {
     for (std::int32_t zone : row.zones) {
         line += "," + std::to_string(zone);
     }
-    writeLine(line + "\n");
+    if (file_ != STDOUT_FILENO && isEmptyFile(file_)) {
+        headerOwed_ = true;
+        cutShort_ = false;
+    }
+    if (headerOwed_) {
+        headerOwed_ = !append(headerRow(kindOf(kind_)));
+    }
+    tellFailure(!headerOwed_ && append(line + "\n"));
 }
 
-void CsvTable::writeLine(const std::string& line) {
+bool CsvTable::append(const std::string& line) {
+    const std::string text = cutShort_ ? "\n" + line : line;
     std::size_t written = 0;
-    while (writeError_ == 0 && written < line.size()) {
-        const ssize_t result = ::write(file_, line.data() + written, line.size() - written);
+    while (written < text.size()) {
+        const ssize_t result = ::write(file_, text.data() + written, text.size() - written);
         if (result >= 0) {
             written += static_cast<std::size_t>(result);
         } else if (errno != EINTR) {
             writeError_ = errno;
+            if (written > 0) {
+                cutShort_ = text[written - 1] != '\n';
+            }
+            return false;
         }
     }
+    cutShort_ = false;
+    return true;
+}
+
+void CsvTable::tellFailure(bool written) {
+    if (written) {
+        writtenAgainOwed_ = writtenAgainOwed_ || failing_;
+        failing_ = false;
+        if (writtenAgainOwed_ && maySay()) {
+            say(notSaid_ > 0
+                    ? "rows written again; " + rows(notSaid_, " more") + " not written before"
+                    : "rows written again");
+            writtenAgainOwed_ = false;
+        }
+        return;
+    }
+    ++notWritten_;
+    ++notSaid_;
+    if (maySay()) {
+        say(std::string(std::strerror(writeError_)) + ": " +
+            rows(notSaid_, failing_ ? " more" : "") + " not written");
+    }
+    failing_ = true;
+    writtenAgainOwed_ = false;
+}
+
+bool CsvTable::maySay() const {
+    return !lineSaid_ || now_() - lastLine_ >= std::chrono::minutes(1);
+}
+
+void CsvTable::say(const std::string& reason) {
+    std::fprintf(messages_, "%s: %s: %s\n", kindOf(kind_).program, fileName_.c_str(),
+                 reason.c_str());
+    std::fflush(messages_);
+    lineSaid_ = true;
+    lastLine_ = now_();
+    notSaid_ = 0;
 }
 
 bool CsvTable::close(std::string* problem) {
@@ -207,12 +307,14 @@ bool CsvTable::close(std::string* problem) {
         return true;
     }
     const bool closed = file_ == STDOUT_FILENO || ::close(file_) == 0;
-    if (!closed && writeError_ == 0) {
+    if (!closed) {
         writeError_ = errno;
+        ++notWritten_;
     }
     file_ = -1;
-    if (writeError_ != 0) {
-        *problem = std::strerror(writeError_);
+    if (notWritten_ > 0) {
+        *problem = std::string(std::strerror(writeError_)) + "; " + rows(notWritten_) +
+                   " not written in all";
         return false;
     }
     return true;
