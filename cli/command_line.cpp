@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 
 namespace cli {
 namespace {
@@ -135,8 +135,9 @@ Reading readCommandLine(int argc, char* argv[], const std::vector<Option>& optio
 }
 
 int refuse(const Program& program, const std::string& problem) {
-    // The problem may quote what was typed, control characters and all.
-    std::fprintf(stderr, "%s: %s\n", program.name, escapedName(problem).c_str());
+    // The problem may quote what was typed, control characters, passwords
+    // and all.
+    sayProblem(stderr, program.name, problem);
     std::fprintf(stderr, "Try '%s --help' for more information.\n", program.name);
     return kCommandLineTrouble;
 }

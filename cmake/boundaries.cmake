@@ -110,7 +110,7 @@ brelk_boundary(platform_gdi       platform/gdi       SHOWS platform_api SEES pla
 brelk_boundary(platform_framework platform/framework SHOWS platform_api
                SEES platform_windows platform_gdi)
 brelk_boundary(platform_camera    platform/camera    SHOWS platform_api
-               SEES platform_windows platform_gdi platform_bmp frame_source)
+               SEES platform_windows platform_gdi platform_bmp frame_source messages)
 brelk_boundary(platform_testing   platform/testing   SHOWS platform_api
                SEES platform_windows platform_gdi platform_framework platform_camera frame_source)
 brelk_boundary(resources          resources          SEES platform_api COMPILED_BY resource_data)

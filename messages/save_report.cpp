@@ -1,6 +1,6 @@
 #include "messages/save_report.h"
 
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ bool SaveReport::say(const SaveOutcome& outcome) {
     }
     if (outcome.noNumberLeft) {
         if (!noNumberLeftSaid_) {
-            std::fprintf(stream_, "%s: %s\n", program_.c_str(), kNoNumberLeft);
-            std::fflush(stream_);
+            sayProblem(stream_, program_, kNoNumberLeft);
             noNumberLeftSaid_ = true;
         }
         return true;
@@ -28,14 +27,12 @@ bool SaveReport::say(const SaveOutcome& outcome) {
         ++heldBack_;
         return true;
     }
-    std::fprintf(stream_, "%s: %s: %s", program_.c_str(), escapedName(outcome.fileName).c_str(),
-                 outcome.reason().c_str());
+    std::string reason = outcome.reason();
     if (heldBack_ > 0) {
-        std::fprintf(stream_, " (%ld more snapshot%s not written since the line before)", heldBack_,
-                     heldBack_ == 1 ? "" : "s");
+        reason += " (" + std::to_string(heldBack_) + " more snapshot" +
+                  (heldBack_ == 1 ? "" : "s") + " not written since the line before)";
     }
-    std::fputc('\n', stream_);
-    std::fflush(stream_);
+    sayProblem(stream_, program_, outcome.fileName, reason);
     lineGiven_ = true;
     lastLine_ = now;
     heldBack_ = 0;

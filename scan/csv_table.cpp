@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages/problem_line.h"
 #include "source/recording_path.h"
 
 namespace {
@@ -294,9 +295,7 @@ bool CsvTable::maySay() const {
 }
 
 void CsvTable::say(const std::string& reason) {
-    std::fprintf(messages_, "%s: %s: %s\n", kindOf(kind_).program, fileName_.c_str(),
-                 reason.c_str());
-    std::fflush(messages_);
+    sayProblem(messages_, kindOf(kind_).program, fileName_, reason);
     lineSaid_ = true;
     lastLine_ = now_();
     notSaid_ = 0;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "messages/problem_line.h"
 #include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/options.h"
-#include "scan/problem_report.h"
 #include "scan/progress_line.h"
 #include "scan/recording_scan.h"
 #include "scan/snapshot_folder.h"
@@ -24,7 +24,8 @@ constexpr int kSomethingFailed = 1;
 int scanAll(const ScanOptions& options) {
     for (const std::string& recording : options.recordings) {
         if (frame_source::isUriWithControlCharacter(recording)) {
-            reportProblem(recording, frame_source::SourceName::uri(recording).problem());
+            sayProblem(stderr, "brelk-scan", recording,
+                       frame_source::SourceName::uri(recording).problem());
             return cli::kCommandLineTrouble;
         }
     }
@@ -33,7 +34,8 @@ int scanAll(const ScanOptions& options) {
     if (options.snapshots) {
         folder = std::make_unique<SnapshotFolder>(options.outFolder);
         if (!folder->prepare(&problem)) {
-            reportProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
+            sayProblem(stderr, "brelk-scan", options.outFolder.empty() ? "." : options.outFolder,
+                       problem);
             return cli::kCommandLineTrouble;
         }
     }
@@ -41,7 +43,7 @@ int scanAll(const ScanOptions& options) {
     if (!options.csvFile.empty()) {
         table = std::make_unique<CsvTable>();
         if (!table->open(options.csvFile, options.recordings, &problem)) {
-            reportProblem(options.csvFile, problem);
+            sayProblem(stderr, "brelk-scan", options.csvFile, problem);
             return cli::kCommandLineTrouble;
         }
     }
@@ -58,7 +60,7 @@ int scanAll(const ScanOptions& options) {
         allScanned = scanRecording(recording, outputs) && allScanned;
     }
     if (table && !table->close(&problem)) {
-        reportProblem(table->fileName(), problem);
+        sayProblem(stderr, "brelk-scan", table->fileName(), problem);
         allScanned = false;
     }
     if (stopSignal() != 0) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "messages/escaped_name.h"
+#include "messages/printable.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string clockText(long seconds) {
 ProgressLine::ProgressLine(bool shown) : shown_(shown) {}
 
 void ProgressLine::start(const std::string& recording) {
-    recording_ = escapedName(recording);
+    recording_ = printable(recording);
     framesDone_ = 0;
     frameCount_.reset();
     started_ = std::chrono::steady_clock::now();

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "messages/problem_line.h"
 #include "messages/save_report.h"
 #include "scan/csv_table.h"
-#include "scan/problem_report.h"
 #include "scan/progress_line.h"
 #include "scan/recording_source.h"
 #include "scan/riff_length.h"
@@ -69,7 +69,7 @@ bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
     const std::string recording = frame_source::withoutCredentials(argument);
     const RecordingSource source = locateRecording(argument);
     if (!source.problem.empty()) {
-        reportProblem(recording, source.problem);
+        sayProblem(stderr, "brelk-scan", recording, source.problem);
         return false;
     }
     frame_source::FrameSequence frames(source.name);
@@ -89,15 +89,16 @@ bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
     }
     outputs.progress.finish();
     if (stopSignal() != 0) {
-        reportProblem(recording, "stopped by a signal after frame " + std::to_string(frameNumber));
+        sayProblem(stderr, "brelk-scan", recording,
+                   "stopped by a signal after frame " + std::to_string(frameNumber));
         return false;
     }
     if (step == frame_source::SequenceStep::kFailed) {
-        reportProblem(recording, frames.failure());
+        sayProblem(stderr, "brelk-scan", recording, frames.failure());
         return false;
     }
     if (!source.path.empty() && isCutShortRiff(source.path)) {
-        reportProblem(recording, kCutShortFile);
+        sayProblem(stderr, "brelk-scan", recording, kCutShortFile);
         return false;
     }
     return !snapshots.failed();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 #include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/snapshot_folder.h"
@@ -36,11 +36,6 @@ frame_source::SourceName watchedSource(const WatchOptions& options) {
     return frame_source::SourceName::deviceNode(options.camera);
 }
 
-void tellProblem(const std::string& name, const std::string& problem) {
-    std::fprintf(stderr, "brelk-watch: %s: %s\n", escapedName(name).c_str(),
-                 escapedName(problem).c_str());
-}
-
 // The table may not be written over the recording it is to list.
 std::vector<std::string> watchedRecordings(const WatchOptions& options) {
     if (options.sourceUri.empty()) {
@@ -57,14 +52,15 @@ int watch(const WatchOptions& options) {
     std::string problem;
     SnapshotFolder folder(options.outFolder);
     if (!folder.prepare(&problem)) {
-        tellProblem(options.outFolder.empty() ? "." : options.outFolder, problem);
+        sayProblem(stderr, "brelk-watch", options.outFolder.empty() ? "." : options.outFolder,
+                   problem);
         return kCommandLineTrouble;
     }
     std::unique_ptr<CsvTable> table;
     if (!options.csvFile.empty()) {
         table = std::make_unique<CsvTable>(CsvKind::Watch);
         if (!table->open(options.csvFile, watchedRecordings(options), &problem)) {
-            tellProblem(options.csvFile, problem);
+            sayProblem(stderr, "brelk-watch", options.csvFile, problem);
             return kCommandLineTrouble;
         }
     }
@@ -87,7 +83,7 @@ int watch(const WatchOptions& options) {
         Watch::Clock::now());
     const int status = watchUntilStopped(watch);
     if (table && !table->close(&problem)) {
-        tellProblem(table->fileName(), problem);
+        sayProblem(stderr, "brelk-watch", table->fileName(), problem);
     }
     return status;
 }

@@ -2,16 +2,15 @@
 
 #include <chrono>
 
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 
 void OutageReport::sourceLost(const std::string& source, const std::string& reason) {
     const auto retrySeconds =
         std::chrono::duration_cast<std::chrono::seconds>(frame_source::kRetryInterval).count();
-    std::fprintf(messages_, "brelk-watch: %s: %s; trying again every %lld s\n",
-                 escapedName(source).c_str(), escapedName(reason).c_str(),
-                 static_cast<long long>(retrySeconds));
+    sayProblem(messages_, "brelk-watch", source,
+               reason + "; trying again every " + std::to_string(retrySeconds) + " s");
 }
 
 void OutageReport::sourceBack(const std::string& source) {
-    std::fprintf(messages_, "brelk-watch: %s: back\n", escapedName(source).c_str());
+    sayProblem(messages_, "brelk-watch", source, "back");
 }

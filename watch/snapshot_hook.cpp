@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 
 extern char** environ;
 
@@ -107,8 +107,7 @@ void SnapshotHook::run(const std::vector<std::string>& arguments) {
     const int failure = startHook(program_, arguments, child);
     if (failure != 0) {
         if (failure != toldFailure_) {
-            std::fprintf(messages_, "brelk-watch: %s: %s\n", escapedName(program_).c_str(),
-                         std::strerror(failure));
+            sayProblem(messages_, "brelk-watch", program_, std::strerror(failure));
             toldFailure_ = failure;
         }
         return;

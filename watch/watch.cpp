@@ -2,7 +2,7 @@
 
 #include "analysis/band.h"
 #include "analysis/snapshot.h"
-#include "messages/escaped_name.h"
+#include "messages/problem_line.h"
 #include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/snapshot_folder.h"
@@ -53,8 +53,7 @@ TickResult Watch::end() {
         }
     }
     if (!source_.failure().empty()) {
-        std::fprintf(outputs_.messages, "brelk-watch: %s: %s\n", escapedName(sourceName_).c_str(),
-                     escapedName(source_.failure()).c_str());
+        sayProblem(outputs_.messages, "brelk-watch", sourceName_, source_.failure());
         return TickResult::Failed;
     }
     return TickResult::Ended;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "messages/problem_line.h"
+
 namespace platform {
 
 void OutageLine::sourceLost(const std::string& source, const std::string& reason) {
-    std::fprintf(stderr, "brelk: %s: %s\n", source.c_str(), reason.c_str());
+    sayProblem(stderr, "brelk", source, reason);
 }
 
 // The picture coming back says so itself.
