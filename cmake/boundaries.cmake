@@ -120,12 +120,13 @@ brelk_boundary(ui                 ui                 SHOWS analysis capture plat
 brelk_boundary(scan               scan               SHOWS analysis cli frame_source
                SEES platform_bmp messages signals)
 
-brelk_boundary(watch              watch              SHOWS analysis cli frame_source
+brelk_boundary(web                web                SHOWS analysis SEES cli)
+brelk_boundary(watch              watch              SHOWS analysis cli frame_source web
                SEES messages scan)
 
 brelk_program(brelk      SEES ui cli platform_api platform_framework)
 brelk_program(brelk-demo SEES ui platform_framework)
 brelk_program(brelk-scan SEES scan cli messages signals frame_source)
-brelk_program(brelk-watch SEES watch scan messages frame_source)
+brelk_program(brelk-watch SEES watch scan messages frame_source web)
 
 brelk_refuse_link_cycles()

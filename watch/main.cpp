@@ -16,6 +16,7 @@
 #include "watch/stop_signals.h"
 #include "watch/watch.h"
 #include "watch/watch_options.h"
+#include "web/watch_page.h"
 
 namespace {
 
@@ -64,6 +65,15 @@ int watch(const WatchOptions& options) {
             return kCommandLineTrouble;
         }
     }
+    std::unique_ptr<web::WatchPage> page;
+    if (options.listen) {
+        page = web::WatchPage::start(*options.listen, options.listenTokenFile, name.forMessages(),
+                                     &problem);
+        if (!page) {
+            return cli::refuse(kBrelkWatch, problem);
+        }
+        std::fprintf(stderr, "brelk-watch: the page is at %s\n", page->address().c_str());
+    }
     SnapshotHook hook(options.onSnapshot, stderr);
     SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
@@ -77,9 +87,10 @@ int watch(const WatchOptions& options) {
         }
         std::_Exit(0);
     }
+    web::WatchView* shown = page ? &page->view() : nullptr;
     Watch watch(
         source,
-        {{options.threshold, options.filter}, folder, table.get(), hook, saveReport, stderr},
+        {{options.threshold, options.filter}, folder, table.get(), hook, saveReport, stderr, shown},
         Watch::Clock::now());
     const int status = watchUntilStopped(watch);
     if (table && !table->close(&problem)) {

@@ -9,6 +9,7 @@
 #include "watch/local_time.h"
 #include "watch/snapshot_hook.h"
 #include "watch/stop_signals.h"
+#include "web/watch_view.h"
 
 namespace {
 
@@ -36,10 +37,18 @@ TickResult Watch::tick(Clock::time_point now) {
     if (source_.state() == frame_source::LiveState::kEnded) {
         return end();
     }
+    if (outputs_.page != nullptr) {
+        outputs_.page->publishSource(source_.state() == frame_source::LiveState::kAway,
+                                     source_.failure());
+    }
     if (frame_ != nullptr) {
         ++analyses_;
         tickFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
                   *this);
+        if (outputs_.page != nullptr) {
+            outputs_.page->publishAnalysis(analyses_, outputs_.settings,
+                                           videoFrame(frame_->shown()));
+        }
     }
     return TickResult::Going;
 }
@@ -69,6 +78,9 @@ void Watch::snapshotDue(const DueSnapshot& due, const VideoFrame& full) {
         const double seconds = std::chrono::duration<double>(now_ - start_).count();
         outputs_.table->write({time, sourceName_, outcome.fileName, analyses_, seconds,
                                due.trigger->total, due.trigger->zones});
+    }
+    if (outputs_.page != nullptr) {
+        outputs_.page->snapshotSaved(outcome.fileName);
     }
     outputs_.hook.run(outcome.fileName);
 }

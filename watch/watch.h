@@ -16,6 +16,9 @@ class CsvTable;
 class SaveReport;
 class SnapshotFolder;
 class SnapshotHook;
+namespace web {
+class WatchView;
+}
 
 constexpr std::chrono::milliseconds kTickInterval{40};
 
@@ -29,6 +32,8 @@ struct WatchOutputs {
     SaveReport& saveReport;
     // Where a recording that cannot be played is told.
     std::FILE* messages;
+    // Null: no page.
+    web::WatchView* page = nullptr;
 };
 
 enum class TickResult {

@@ -28,6 +28,11 @@ const cli::Program kBrelkWatch = {
     "                       an existing FILE must be a table of brelk-watch\n"
     "  --on-snapshot PROGRAM  run PROGRAM with each new snapshot's path as its\n"
     "                       one argument, without a shell and without waiting\n"
+    "  --listen ADDRESS:PORT  serve a read-only page of what is watched, e.g.\n"
+    "                       127.0.0.1:8080 (port 0: any free port); an address\n"
+    "                       beyond this machine needs --listen-token-file\n"
+    "  --listen-token-file FILE  the token (one line of 16 characters or more)\n"
+    "                       that the page asks for once\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -47,9 +52,31 @@ std::string takeCamera(const char* value, std::string* camera) {
            "' is neither a camera number (0, 1, ...) nor a device path";
 }
 
+std::string takeListen(const char* value, std::optional<web::ListenAddress>* listen) {
+    std::string problem;
+    *listen = web::parseListenAddress(value, &problem);
+    return problem;
+}
+
 std::string takeProgram(const char* value, std::string* program) {
     *program = value;
     return program->empty() ? "--on-snapshot: no program named" : std::string();
+}
+
+// The page shows the camera to whoever reaches it: beyond this machine only
+// with a token.
+void refuseOpenPage(WatchCommandLine* line) {
+    const WatchOptions& options = line->options;
+    if (line->reading.request != cli::Request::Run) {
+        return;
+    }
+    if (!options.listen && !options.listenTokenFile.empty()) {
+        cli::refuseReading(&line->reading, "--listen-token-file without --listen");
+    } else if (options.listen && !options.listen->loopback && options.listenTokenFile.empty()) {
+        cli::refuseReading(&line->reading, "--listen: " + options.listen->host +
+                                               " is reachable beyond this machine; give "
+                                               "--listen-token-file FILE too");
+    }
 }
 
 }  // namespace
@@ -78,6 +105,9 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
             cli::text("csv", &options.csvFile),
             {"on-snapshot", true,
              [&options](const char* value) { return takeProgram(value, &options.onSnapshot); }},
+            {"listen", true,
+             [&options](const char* value) { return takeListen(value, &options.listen); }},
+            cli::text("listen-token-file", &options.listenTokenFile),
         });
     if (line.reading.request != cli::Request::Run) {
         return line;
@@ -86,5 +116,6 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
         !options.sourceUri.empty()) {
         cli::refuseReading(&line.reading, "--camera and --source name two sources; give one");
     }
+    refuseOpenPage(&line);
     return line;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "web/listen_address.h"
 
 struct WatchOptions {
     // The source as brelk takes it: a camera by its number in brelk's list
@@ -22,6 +23,10 @@ struct WatchOptions {
     std::string csvFile;
     // Empty: nothing is run for a snapshot.
     std::string onSnapshot;
+    // Where the read-only page is served; empty: no page.
+    std::optional<web::ListenAddress> listen;
+    // The page's token; empty: none, for a page on this machine only.
+    std::string listenTokenFile;
 };
 
 struct WatchCommandLine {
