@@ -24,6 +24,9 @@ using std::chrono::milliseconds;
 // Set on the accepting thread while it turns away a connection past the
 // limit.
 thread_local bool turningAway = false;
+// When the connection a worker serves was accepted: its time runs from then,
+// also while it waited for the worker.
+thread_local Clock::time_point acceptedAt;
 
 constexpr char kBusy[] =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
@@ -44,7 +47,7 @@ class BoundedQueue : public httplib::TaskQueue {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (waiting_.size() + busy_ < capacity_) {
-                waiting_.push_back(std::move(job));
+                waiting_.push_back({std::move(job), Clock::now()});
                 wake_.notify_one();
                 return;
             }
@@ -69,7 +72,7 @@ class BoundedQueue : public httplib::TaskQueue {
   private:
     void work() {
         for (;;) {
-            std::function<void()> job;
+            Waiting job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
@@ -80,7 +83,8 @@ class BoundedQueue : public httplib::TaskQueue {
                 waiting_.pop_front();
                 ++busy_;
             }
-            job();
+            acceptedAt = job.since;
+            job.serve();
             std::lock_guard<std::mutex> lock(mutex_);
             --busy_;
         }
@@ -89,7 +93,11 @@ class BoundedQueue : public httplib::TaskQueue {
     const std::size_t capacity_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> waiting_;
+    struct Waiting {
+        std::function<void()> serve;
+        Clock::time_point since;
+    };
+    std::deque<Waiting> waiting_;
     std::size_t busy_ = 0;
     bool ending_ = false;
     std::vector<std::thread> threads_;
@@ -108,8 +116,8 @@ class DeadlineStream : public httplib::Stream {
         : sock_(sock),
           stopFd_(stopFd),
           limits_(limits),
-          requestDeadline_(Clock::now() + limits.requestTime),
-          responseDeadline_(Clock::now() + limits.responseTime) {}
+          requestDeadline_(acceptedAt + limits.requestTime),
+          responseDeadline_(acceptedAt + limits.responseTime) {}
 
     bool is_readable() const override {
         return buffered_ < filled_ || waitFor(POLLIN, requestDeadline_);
@@ -118,8 +126,13 @@ class DeadlineStream : public httplib::Stream {
 
     ssize_t read(char* ptr, std::size_t size) override {
         if (buffered_ == filled_) {
+            // Past the limit the request reads as ended there, which the
+            // server answers as too long or malformed.
             const std::size_t room = limits_.requestBytes - std::min(limits_.requestBytes, taken_);
-            if (room == 0 || !waitFor(POLLIN, requestDeadline_)) {
+            if (room == 0) {
+                return 0;
+            }
+            if (!waitFor(POLLIN, requestDeadline_)) {
                 return -1;
             }
             const ssize_t got = ::recv(sock_, buffer_, std::min(sizeof buffer_, room), 0);
@@ -230,6 +243,16 @@ BoundedServer::~BoundedServer() {
             ::close(fd);
         }
     }
+}
+
+int BoundedServer::bindTo(const std::string& host, int port) {
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // cpp-httplib's own backlog of 5 would leave a burst of clients
+    // unanswered until their connections time out.
+    if (bound > 0 && ::listen(svr_sock_, limits_.connections) != 0) {
+        return -1;
+    }
+    return bound;
 }
 
 void BoundedServer::stopAll() {

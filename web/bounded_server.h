@@ -16,7 +16,7 @@
 namespace web {
 
 struct ServerLimits {
-    int workers = 8;
+    int workers = 16;
     // Connections being served or waiting for a worker.
     int connections = 256;
     // From the connection's acceptance to its request's last byte.
@@ -34,6 +34,10 @@ class BoundedServer : public httplib::Server {
     explicit BoundedServer(const ServerLimits& limits);
     ~BoundedServer() override;
 
+    // Binds `host` and `port` (0: any free one) with room for as many
+    // connections waiting to be accepted as may be served at once; the port
+    // bound, or -1.
+    int bindTo(const std::string& host, int port);
     // Ends the server: the accepting, and every connection at its next wait.
     void stopAll();
 

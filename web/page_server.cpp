@@ -99,6 +99,11 @@ struct PageServer::Routes {
             plainAnswer(res, 405, "Only GET and HEAD");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if ((req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") ||
+            req.has_header("Transfer-Encoding")) {
+            plainAnswer(res, 413, "No request takes a body");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         // Open to this machine alone, the page still refuses what a page of
         // another site could make a browser send here under another name.
         if (!token && !allowedHosts.count(req.get_header_value("Host"))) {
@@ -215,9 +220,7 @@ PageServer::~PageServer() {
 }
 
 bool PageServer::start(const ListenAddress& address, std::string* problem) {
-    port_ = address.port == 0
-                ? server_.bind_to_any_port(address.host)
-                : (server_.bind_to_port(address.host, address.port) ? address.port : -1);
+    port_ = server_.bindTo(address.host, address.port);
     if (port_ <= 0) {
         *problem = "cannot listen on " + hostAndPort(address.host, address.port) +
                    " (the port is taken, or the address is not this machine's)";
