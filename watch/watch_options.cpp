@@ -38,7 +38,7 @@ const cli::Program kBrelkWatch = {
     "\n"
     "Exit status: 0 when stopped or at the end of a recording, 1 when a\n"
     "recording cannot be played, 2 for trouble with the command line, the\n"
-    "snapshot folder or the table.\n",
+    "snapshot folder, the table, or the page's address or token.\n",
 };
 
 namespace {
