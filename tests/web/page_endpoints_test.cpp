@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -32,6 +33,14 @@ constexpr milliseconds kTick{40};
 // machine.
 long ticksIn(Clock::duration elapsed) {
     return static_cast<long>(std::chrono::duration_cast<milliseconds>(elapsed) / kTick) / 2;
+}
+
+// A folder of the test's own, beside which the program's output lands.
+std::string ownFolder() {
+    const std::string folder = ::testing::TempDir() + "page-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 struct Served {
@@ -266,14 +275,14 @@ TEST(PageOptions, AnAddressBeyondThisMachineNeedsAToken) {
              {{"--listen", "127.0.0.1:0", "--listen-token-file", "/nonexistent/token"},
               "No such file"},
          }) {
-        const std::string folder = ::testing::TempDir() + "page-refused";
         std::vector<std::string> arguments = {"--source", "rtsp://127.0.0.1:9/none"};
         arguments.insert(arguments.end(), refused.arguments.begin(), refused.arguments.end());
-        WatchRun run(::testing::TempDir(), arguments);
+        WatchRun run(ownFolder(), arguments);
         EXPECT_EQ(run.exitStatus(seconds(10)), 2) << refused.arguments[1];
         EXPECT_NE(run.err().find(refused.said), std::string::npos) << run.err();
     }
     std::remove(shortToken.c_str());
+    std::filesystem::remove_all(ownFolder());
 }
 
 TEST(PageOptions, APortTakenIsRefusedAtTheStart) {
@@ -285,13 +294,14 @@ TEST(PageOptions, APortTakenIsRefusedAtTheStart) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(taken, 1), 0);
-    WatchRun run(::testing::TempDir(), {"--source", "rtsp://127.0.0.1:9/none", "--listen",
-                                        "127.0.0.1:" + std::to_string(port)});
+    WatchRun run(ownFolder(), {"--source", "rtsp://127.0.0.1:9/none", "--listen",
+                               "127.0.0.1:" + std::to_string(port)});
     EXPECT_EQ(run.exitStatus(seconds(10)), 2);
     EXPECT_NE(run.err().find("cannot listen on 127.0.0.1:" + std::to_string(port)),
               std::string::npos)
         << run.err();
     ::close(taken);
+    std::filesystem::remove_all(ownFolder());
 }
 
 }  // namespace
