@@ -38,10 +38,10 @@ void resetAnalysis(const AnalysisSettings& settings) {
     copyFilterValue(settings);
 }
 
-void tickFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
-               const AnalysisSettings& settings, SnapshotHandler& snapshots) {
+void tickFrame(const VideoFrame& frame, const AnalysisSettings& settings,
+               SnapshotHandler& snapshots) {
     if (const DueSnapshot due = takePendingSave()) {
-        snapshots.snapshotDue(due, fullFrame);
+        snapshots.snapshotDue(due);
     }
     readBack(frame);
     toGrey();

@@ -24,11 +24,12 @@ struct AnalysisSettings {
     int filter;
 };
 
-// Where a due snapshot goes: `frame` is the frame brelk's tick would save,
-// at the source's own size.
+// Where a due snapshot goes: the handler saves the frame of the tick it is
+// called in, at the source's own size, as brelk's tick would. Only the
+// handler asks for that picture, so a tick without a snapshot never makes it.
 class SnapshotHandler {
   public:
-    virtual void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) = 0;
+    virtual void snapshotDue(const DueSnapshot& due) = 0;
 
   protected:
     ~SnapshotHandler() = default;
@@ -41,12 +42,11 @@ class SnapshotHandler {
 void resetAnalysis(const AnalysisSettings& settings);
 
 // One tick and one paint over `frame`, the picture brelk's capture window
-// shows; `fullFrame` is the same frame at the source's own size. The
-// snapshot that the previous frame's trigger asked for is handed over first,
-// with this full frame, as brelk writes it in the next tick; then the
-// frame's top-left 600 x 480 goes into
+// shows. The snapshot that the previous frame's trigger asked for is handed
+// over first, to be saved with this frame, as brelk writes it in the next
+// tick; then the frame's top-left 600 x 480 goes into
 // rawImage, bottom-up as the read-back leaves it (black where the frame is
 // smaller), and grey, background, band and trigger follow. The cooldown
 // therefore counts frames.
-void tickFrame(const VideoFrame& frame, const VideoFrame& fullFrame,
-               const AnalysisSettings& settings, SnapshotHandler& snapshots);
+void tickFrame(const VideoFrame& frame, const AnalysisSettings& settings,
+               SnapshotHandler& snapshots);

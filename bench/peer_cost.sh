@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# brelk beside Motion, the program a user would otherwise run, on the same
-# network cameras on 127.0.0.1: a webcam's 640x480 MJPEG over HTTP and an HD
-# camera's 1920x1080 H.264 over RTSP, each at 25 frames a second. On each
-# camera the two run in turn, each on its own, the one that goes first
-# changing every round; for each run it prints each thread's share of one
-# core, the whole process's share and its resident memory.
+# brelk and brelk-watch beside Motion, the program a user would otherwise
+# run, on the same network cameras on 127.0.0.1: a webcam's 640x480 MJPEG
+# over HTTP and an HD camera's 1920x1080 H.264 over RTSP, each at 25 frames
+# a second. Motion saves only the first picture of each event
+# (`picture_output first`), as brelk saves one per cooldown: the same work.
+# On each camera the three run in turn, each on its own, the order turning
+# every round, so that the host's load falls on all alike; for each run it
+# prints each thread's share of one core, the whole process's share and its
+# resident memory.
 # bench/peer_cost.sh BUILD-FOLDER [SECONDS] [ROUNDS]; the folder holds a
-# release build of brelk, bench/mjpeg_camera and bench/rtsp_camera.
+# release build of brelk, brelk-watch, bench/mjpeg_camera and
+# bench/rtsp_camera.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
@@ -19,7 +23,7 @@ source "$here/thread_shares.sh"
 # shellcheck source=bench/mjpeg_camera.sh
 source "$here/mjpeg_camera.sh"
 
-for program in ui/brelk bench/mjpeg_camera bench/rtsp_camera; do
+for program in ui/brelk watch/brelk-watch bench/mjpeg_camera bench/rtsp_camera; do
     if [ ! -x "$build/$program" ]; then
         echo "peer_cost.sh: $program was not built" >&2
         exit 1
@@ -58,7 +62,7 @@ width $2
 height $3
 framerate 25
 target_dir $scratch/motion-run
-picture_output on
+picture_output first
 movie_output off
 stream_port 0
 webcontrol_port 0
@@ -66,6 +70,7 @@ CONF
 }
 
 brelk_threads='tid == pid ? "user interface" : (name ~ /:/ ? "camera" : "rest")'
+watch_threads='tid == pid ? "analysis" : (name ~ /:/ ? "camera" : "rest")'
 motion_threads='name ~ /^ml/ ? "detection" : (name ~ /^nc/ ? "camera reading" : "rest")'
 
 # wait_for_child PARENT NAME: the pid of PARENT's child process NAME.
@@ -78,8 +83,16 @@ wait_for_child() {
     echo "$pid"
 }
 
-# measure TITLE PID GROUPING [DISPLAY-SERVER-PID]
+# measure TITLE PID GROUPING [DISPLAY-SERVER-PID]; also notes the whole
+# process's share and resident memory under the title's first words.
 measure() {
+    measured "$@" | tee "$scratch/run"
+    awk -v key="${1%%, round*}" '
+        $1 == "whole" { share = $3 } $2 == "VmRSS:" { rss = $3 / 1024 }
+        END { printf "%s|%.2f|%.0f\n", key, share, rss }' "$scratch/run" >>"$scratch/summary"
+}
+
+measured() {
     sleep "$settle_seconds"
     thread_times "$2" >"$scratch/before"
     local display_before=0 start end
@@ -117,6 +130,17 @@ run_brelk() {
     wait "$runner" || true
 }
 
+# run_watch CAMERA-TITLE ROUND URI
+run_watch() {
+    rm -rf "$scratch/watch-run" && mkdir "$scratch/watch-run"
+    "$build/watch/brelk-watch" --source "$3" --out "$scratch/watch-run" \
+        >"$scratch/watch.log" 2>&1 &
+    local pid=$!
+    measure "brelk-watch on the $1 camera, round $2: no window" "$pid" "$watch_threads"
+    kill "$pid"
+    wait "$pid" || true
+}
+
 # run_motion CAMERA-TITLE ROUND URI WIDTH HEIGHT
 run_motion() {
     rm -rf "$scratch/motion-run" && mkdir "$scratch/motion-run"
@@ -133,18 +157,46 @@ run_motion() {
 compare() {
     echo
     echo "camera: $1, $2, $3x$4 at 25 frames a second; $seconds s a run after $settle_seconds s"
-    local round
+    local round turn
+    local order=(brelk watch motion)
     for round in $(seq 1 "$rounds"); do
-        if [ $((round % 2)) -eq 1 ]; then
-            run_brelk "$1" "$round" "$2"
-            run_motion "$1" "$round" "$2" "$3" "$4"
-        else
-            run_motion "$1" "$round" "$2" "$3" "$4"
-            run_brelk "$1" "$round" "$2"
-        fi
+        for turn in 0 1 2; do
+            case "${order[$(((round - 1 + turn) % 3))]}" in
+                brelk) run_brelk "$1" "$round" "$2" ;;
+                watch) run_watch "$1" "$round" "$2" ;;
+                motion) run_motion "$1" "$round" "$2" "$3" "$4" ;;
+            esac
+        done
     done
 }
 
 echo "processor: $(processor_name)"
 compare "MJPEG" "$mjpeg_uri" 640 480
 compare "H.264" "$rtsp_uri" 1920 1080
+
+# Each program's rounds on each camera, and its ratio to Motion's median.
+echo
+echo "summary, $rounds rounds of $seconds s on $(processor_name):"
+awk -F'|' '
+    function median(list,   n, v, i, j, t) {
+        n = split(list, v, " ")
+        for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) {
+            t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+        }
+        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    {
+        split($1, words, " on the "); program = words[1]; camera = words[2]
+        sub(/ camera.*/, "", camera)
+        if (!((program, camera) in shares)) order[++keys] = program SUBSEP camera
+        shares[program, camera] = shares[program, camera] " " $2
+        memory[program, camera] = memory[program, camera] " " $3
+    }
+    END {
+        for (i = 1; i <= keys; ++i) {
+            split(order[i], k, SUBSEP)
+            m = median(shares[order[i]]); motion = median(shares["Motion", k[2]])
+            printf "%-12s %-6s whole process %6.2f %% of a core (median; rounds:%s), %.2f x Motion; resident%s MB\n",
+                k[1], k[2], m, shares[order[i]], motion > 0 ? m / motion : 0, memory[order[i]]
+        }
+    }' "$scratch/summary"

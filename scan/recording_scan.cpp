@@ -24,15 +24,12 @@ class RecordingSnapshots : public SnapshotHandler {
     RecordingSnapshots(const std::string& recording, const ScanOutputs& outputs)
         : recording_(recording), outputs_(outputs) {}
 
-    void frameArrived(long number, std::optional<double> seconds) {
-        frameNumber_ = number;
-        frameSeconds_ = seconds;
-    }
+    void frameArrived(const frame_source::Frame& frame) { frame_ = &frame; }
 
-    void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) override {
+    void snapshotDue(const DueSnapshot& due) override {
         std::string saved;
         if (outputs_.folder != nullptr) {
-            const SaveOutcome outcome = outputs_.folder->save(due, frame);
+            const SaveOutcome outcome = outputs_.folder->save(due, videoFrameOf(frame_->full()));
             if (outcome.written()) {
                 saved = outcome.fileName;
             } else {
@@ -45,8 +42,8 @@ class RecordingSnapshots : public SnapshotHandler {
             outputs_.table->write({{},
                                    recording_,
                                    saved,
-                                   frameNumber_,
-                                   frameSeconds_,
+                                   frame_->number(),
+                                   frame_->seconds(),
                                    due.trigger->total,
                                    due.trigger->zones});
         }
@@ -57,8 +54,8 @@ class RecordingSnapshots : public SnapshotHandler {
   private:
     const std::string& recording_;
     const ScanOutputs& outputs_;
-    long frameNumber_ = 0;
-    std::optional<double> frameSeconds_;
+    // The frame of the tick under way.
+    const frame_source::Frame* frame_ = nullptr;
     bool failed_ = false;
 };
 
@@ -82,9 +79,8 @@ bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
     while (stopSignal() == 0 && (step = frames.next()) == frame_source::SequenceStep::kFrame) {
         const frame_source::Frame& frame = *frames.frame();
         frameNumber = frame.number();
-        snapshots.frameArrived(frameNumber, frame.seconds());
-        tickFrame(videoFrameOf(frame.shown()), videoFrameOf(frame.full()), outputs.settings,
-                  snapshots);
+        snapshots.frameArrived(frame);
+        tickFrame(videoFrameOf(frame.shown()), outputs.settings, snapshots);
         outputs.progress.update(frameNumber, frames.frameCount());
     }
     outputs.progress.finish();

@@ -2,7 +2,8 @@
 
 // One decoded frame of a source, as every program takes it: the picture
 // shown and analysed, and the frame at the source's own size that a snapshot
-// saves. Free of Qt and GStreamer.
+// saves. The frame stays in the decoder's own format until a snapshot asks
+// for its full picture. Free of Qt and GStreamer.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ struct PixelView {
 };
 
 // Its pixels stay valid for as long as the frame is held; a frame may be
-// held on any thread and given up on any other.
+// held, and its full picture asked for, on any thread.
 class Frame {
   public:
     Frame(const Frame&) = delete;
@@ -38,7 +39,9 @@ class Frame {
     const PixelView& shown() const { return shown_; }
     // The frame at the source's own size with square pixels: a frame of
     // non-square pixels is widened (or made taller) to its display aspect.
-    const PixelView& full() const { return full_; }
+    // Converted from the decoder's format at the first call, which costs a
+    // pass over the whole frame; kept with the frame from then on.
+    virtual const PixelView& full() const = 0;
     // The frame's time in the source's stream; empty when it carries none.
     std::optional<double> seconds() const { return seconds_; }
     // 1 for the first frame a connection delivered, counting every frame
@@ -46,12 +49,11 @@ class Frame {
     long number() const { return number_; }
 
   protected:
-    Frame(const PixelView& shown, const PixelView& full, std::optional<double> seconds, long number)
-        : shown_(shown), full_(full), seconds_(seconds), number_(number) {}
+    Frame(const PixelView& shown, std::optional<double> seconds, long number)
+        : shown_(shown), seconds_(seconds), number_(number) {}
 
   private:
     PixelView shown_;
-    PixelView full_;
     std::optional<double> seconds_;
     long number_;
 };

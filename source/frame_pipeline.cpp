@@ -22,10 +22,11 @@
 namespace frame_source {
 namespace {
 
-// Blue, green, red and a fourth byte: the frame store's order. Cameras have
-// no alpha of their own, so asking for it has the converter write 0xff
-// there, where the fourth byte of a format without alpha may hold anything.
-constexpr const char* kFrameCaps = "video/x-raw,format=BGRA,pixel-aspect-ratio=1/1";
+// Frames stay in the decoder's format: videoconvert only steps in for the
+// rare format outside this list, the 8-bit ones cameras and decoders give.
+constexpr const char* kFrameCaps =
+    "video/x-raw,format={BGRA,BGRx,RGBA,RGBx,ARGB,xRGB,ABGR,xBGR,RGB,BGR,I420,YV12,NV12,NV21,"
+    "Y42B,Y444,Y41B,NV16,NV24,YUY2,UYVY,YVYU,GRAY8}";
 // Frames decoded ahead of a reader that takes every frame: enough to ride
 // over a slow frame on either side.
 constexpr std::size_t kQueuedFrames = 4;
@@ -44,6 +45,13 @@ void discardFloating(GstElement* element) {
     if (element != nullptr) {
         gst_object_unref(gst_object_ref_sink(element));
     }
+}
+
+// Taking every frame, the shown picture is made on two threads, so that it
+// keeps up with a decoder on all cores; a live source's pictures come at
+// their frame rate, and one thread serves them with the least overhead.
+unsigned shownPictureThreads(Delivery delivery) {
+    return delivery == Delivery::kEveryFrame ? 2 : 1;
 }
 
 }  // namespace
@@ -86,7 +94,8 @@ struct FramePipeline::State {
     // Touched by the appsink's streaming thread only.
     ShownPictureMaker shownMaker;
 
-    State(const SourceName& sourceName, Delivery how) : name(sourceName), delivery(how) {}
+    State(const SourceName& sourceName, Delivery how)
+        : name(sourceName), delivery(how), shownMaker(shownPictureThreads(how)) {}
 };
 
 namespace {
@@ -177,6 +186,23 @@ void onEos(GstAppSink*, gpointer data) {
     state->changed.notify_all();
 }
 
+bool hasProperty(GstElement* element, const char* name) {
+    return g_object_class_find_property(G_OBJECT_GET_CLASS(element), name) != nullptr;
+}
+
+// libav's decoders by default decode a camera's stream on frame threads too,
+// which holds a picture back on each thread and keeps a frame's worth of
+// memory for each: a camera's picture is decoded slice by slice, as it
+// comes. A recording's keeps the default, frame threads on every core, for
+// throughput.
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+    const auto* state = static_cast<const State*>(data);
+    if (state->delivery == Delivery::kNewest && hasProperty(element, "thread-type") &&
+        hasProperty(element, "max-threads")) {
+        gst_util_set_object_arg(G_OBJECT(element), "thread-type", "slice");
+    }
+}
+
 GstElement* makeElement(const char* factory, bool* complete) {
     GstElement* element = gst_element_factory_make(factory, nullptr);
     *complete = *complete && element != nullptr;
@@ -199,11 +225,10 @@ bool build(State& state) {
     GstElement* queue =
         state.delivery == Delivery::kEveryFrame ? makeElement("queue", &complete) : nullptr;
     GstElement* convert = makeElement("videoconvert", &complete);
-    GstElement* scale = makeElement("videoscale", &complete);
     GstElement* filter = makeElement("capsfilter", &complete);
     state.sink = makeElement("appsink", &complete);
     if (!complete) {
-        for (GstElement* element : {source, decode, queue, convert, scale, filter, state.sink}) {
+        for (GstElement* element : {source, decode, queue, convert, filter, state.sink}) {
             discardFloating(element);
         }
         state.sink = nullptr;
@@ -211,8 +236,7 @@ bool build(State& state) {
         return false;
     }
     state.pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-    gst_bin_add_many(GST_BIN(state.pipeline), source, decode, convert, scale, filter, state.sink,
-                     nullptr);
+    gst_bin_add_many(GST_BIN(state.pipeline), source, decode, convert, filter, state.sink, nullptr);
     if (queue != nullptr) {
         gst_bin_add(GST_BIN(state.pipeline), queue);
     }
@@ -229,11 +253,12 @@ bool build(State& state) {
     callbacks.eos = onEos;
     gst_app_sink_set_callbacks(GST_APP_SINK(state.sink), &callbacks, &state, nullptr);
 
+    g_signal_connect(state.pipeline, "deep-element-added", G_CALLBACK(onElementAdded), &state);
     g_signal_connect(decode, "pad-added", G_CALLBACK(onPadAdded), &state);
     g_signal_connect(decode, "no-more-pads", G_CALLBACK(onNoMorePads), &state);
     const bool linked = gst_element_link(source, decode) &&
                         (queue == nullptr || gst_element_link(queue, convert)) &&
-                        gst_element_link_many(convert, scale, filter, state.sink, nullptr);
+                        gst_element_link_many(convert, filter, state.sink, nullptr);
     if (!linked) {
         state.failure = "its video cannot be converted";
         return false;

@@ -1,7 +1,8 @@
 #include "source/internal/sample_frame.h"
 
 #include <gst/gst.h>
-#include <gst/video/video.h>
+
+#include <mutex>
 
 #include "source/internal/shown_placement.h"
 
@@ -16,43 +17,133 @@ PixelView viewOf(const GstVideoFrame& frame) {
             GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
 }
 
-GstVideoInfo shownInfo() {
+// A picture of the frame `from` describes: blue, green, red and a fourth
+// byte, the frame store's order. Asking for alpha has the converter write
+// 0xff there, where the fourth byte of a format without alpha may hold
+// anything. The converter changes neither frame rate nor interlacing.
+GstVideoInfo pictureInfo(const GstVideoInfo& from, int width, int height) {
     GstVideoInfo info;
-    gst_video_info_set_format(&info, GST_VIDEO_FORMAT_BGRA, kShownWidth, kShownHeight);
+    gst_video_info_set_interlaced_format(&info, GST_VIDEO_FORMAT_BGRA,
+                                         GST_VIDEO_INFO_INTERLACE_MODE(&from),
+                                         static_cast<guint>(width), static_cast<guint>(height));
+    GST_VIDEO_INFO_FPS_N(&info) = GST_VIDEO_INFO_FPS_N(&from);
+    GST_VIDEO_INFO_FPS_D(&info) = GST_VIDEO_INFO_FPS_D(&from);
     return info;
 }
 
-// The sample's frame, and the shown picture made from it unless the frame
-// is that picture already.
+PixelSize squareSizeOf(const GstVideoInfo& info) {
+    return squarePixelSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                           GST_VIDEO_INFO_PAR_N(&info), GST_VIDEO_INFO_PAR_D(&info));
+}
+
+bool isShownSize(const GstVideoInfo& info) {
+    const PixelSize square = squareSizeOf(info);
+    return square.width == kShownWidth && square.height == kShownHeight &&
+           GST_VIDEO_INFO_WIDTH(&info) == kShownWidth &&
+           GST_VIDEO_INFO_HEIGHT(&info) == kShownHeight;
+}
+
+// Bilinear over two taps, videoscale's default and the resampler's fast
+// path, with no dithering. `chroma` says whether the colour planes are
+// filtered when brought to the picture's resolution; skipping that costs a
+// third of the shown picture's time, and scaling down blurs the colours as
+// much anyway.
+GstVideoConverter* converterInto(const GstVideoInfo& from, const GstVideoInfo& to,
+                                 const Placement& place, GstVideoChromaMode chroma,
+                                 unsigned threads) {
+    GstStructure* options = gst_structure_new(
+        "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_DEST_X, G_TYPE_INT, place.x,
+        GST_VIDEO_CONVERTER_OPT_DEST_Y, G_TYPE_INT, place.y, GST_VIDEO_CONVERTER_OPT_DEST_WIDTH,
+        G_TYPE_INT, place.width, GST_VIDEO_CONVERTER_OPT_DEST_HEIGHT, G_TYPE_INT, place.height,
+        GST_VIDEO_CONVERTER_OPT_FILL_BORDER, G_TYPE_BOOLEAN, TRUE,
+        GST_VIDEO_CONVERTER_OPT_BORDER_ARGB, G_TYPE_UINT, kOpaqueBlack,
+        GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
+        GST_VIDEO_RESAMPLER_METHOD_LINEAR, GST_VIDEO_CONVERTER_OPT_RESAMPLER_TAPS, G_TYPE_UINT, 2u,
+        GST_VIDEO_CONVERTER_OPT_DITHER_METHOD, GST_TYPE_VIDEO_DITHER_METHOD, GST_VIDEO_DITHER_NONE,
+        GST_VIDEO_CONVERTER_OPT_CHROMA_MODE, GST_TYPE_VIDEO_CHROMA_MODE, chroma,
+        GST_VIDEO_CONVERTER_OPT_THREADS, G_TYPE_UINT, threads, nullptr);
+    return gst_video_converter_new(&from, &to, options);
+}
+
+// Converts `decoded`, a frame of `from`, into `picture`; false when either
+// cannot be mapped.
+bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* decoded,
+             const GstVideoInfo& to, GstBuffer* picture, GstVideoFrame* mappedPicture) {
+    GstVideoFrame source;
+    if (!gst_video_frame_map(&source, &from, decoded, GST_MAP_READ)) {
+        return false;
+    }
+    const bool mapped = gst_video_frame_map(mappedPicture, &to, picture, GST_MAP_READWRITE);
+    if (mapped) {
+        gst_video_converter_frame(converter, &source, mappedPicture);
+    }
+    gst_video_frame_unmap(&source);
+    return mapped;
+}
+
+// The decoder's frame, and its shown picture: a picture made from it, or
+// the frame itself where it is that picture already.
 class SampleFrame : public Frame {
   public:
-    SampleFrame(GstSample* sample, const GstVideoFrame& full, GstBuffer* shownBuffer,
-                const GstVideoFrame& shown, std::optional<double> seconds, long number)
-        : Frame(viewOf(shownBuffer != nullptr ? shown : full), viewOf(full), seconds, number),
-          sample_(gst_sample_ref(sample)),
-          full_(full),
-          shownBuffer_(shownBuffer),
+    SampleFrame(GstBuffer* decoded, const GstVideoInfo& info, const GstVideoFrame& shown,
+                std::optional<double> seconds, long number)
+        : Frame(viewOf(shown), seconds, number),
+          decoded_(gst_buffer_ref(decoded)),
+          info_(info),
           shown_(shown) {}
 
     ~SampleFrame() override {
-        if (shownBuffer_ != nullptr) {
-            gst_video_frame_unmap(&shown_);
-            gst_buffer_unref(shownBuffer_);
+        if (fullBuffer_ != nullptr) {
+            gst_video_frame_unmap(&fullMapped_);
+            gst_buffer_unref(fullBuffer_);
         }
-        gst_video_frame_unmap(&full_);
-        gst_sample_unref(sample_);
+        gst_video_frame_unmap(&shown_);
+        gst_buffer_unref(decoded_);
+    }
+
+    const PixelView& full() const override {
+        std::call_once(fullMade_, [this] { full_ = makeFull(); });
+        return full_;
     }
 
   private:
-    GstSample* sample_;
-    GstVideoFrame full_;
-    GstBuffer* shownBuffer_;
+    // The shown picture stands in for a full picture that cannot be made,
+    // which only memory running out would cause.
+    PixelView makeFull() const {
+        if (isShownSize(info_)) {
+            return shown();
+        }
+        const PixelSize size = squareSizeOf(info_);
+        const GstVideoInfo to = pictureInfo(info_, size.width, size.height);
+        GstVideoConverter* converter = converterInto(info_, to, {0, 0, size.width, size.height},
+                                                     GST_VIDEO_CHROMA_MODE_FULL, 1);
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&to), nullptr);
+        const bool made = converter != nullptr && buffer != nullptr &&
+                          convert(converter, info_, decoded_, to, buffer, &fullMapped_);
+        if (converter != nullptr) {
+            gst_video_converter_free(converter);
+        }
+        if (!made) {
+            if (buffer != nullptr) {
+                gst_buffer_unref(buffer);
+            }
+            return shown();
+        }
+        fullBuffer_ = buffer;
+        return viewOf(fullMapped_);
+    }
+
+    GstBuffer* decoded_;
+    GstVideoInfo info_;
     GstVideoFrame shown_;
+    mutable std::once_flag fullMade_;
+    mutable PixelView full_{};
+    mutable GstBuffer* fullBuffer_ = nullptr;
+    mutable GstVideoFrame fullMapped_{};
 };
 
-bool isShownAlready(const GstVideoFrame& frame) {
-    return GST_VIDEO_FRAME_WIDTH(&frame) == kShownWidth &&
-           GST_VIDEO_FRAME_HEIGHT(&frame) == kShownHeight;
+bool isShownAlready(const GstVideoInfo& info) {
+    return GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGRA && isShownSize(info);
 }
 
 }  // namespace
@@ -70,7 +161,8 @@ ShownPictureMaker::~ShownPictureMaker() {
 
 GstBuffer* ShownPictureMaker::shownBuffer() {
     if (pool_ == nullptr) {
-        const GstVideoInfo info = shownInfo();
+        GstVideoInfo info;
+        gst_video_info_set_format(&info, GST_VIDEO_FORMAT_BGRA, kShownWidth, kShownHeight);
         GstCaps* caps = gst_video_info_to_caps(&info);
         pool_ = gst_buffer_pool_new();
         GstStructure* config = gst_buffer_pool_get_config(pool_);
@@ -88,32 +180,18 @@ GstBuffer* ShownPictureMaker::shownBuffer() {
                                                                                   : nullptr;
 }
 
-GstVideoConverter* ShownPictureMaker::converterFor(int width, int height) {
-    if (converter_ != nullptr && width == width_ && height == height_) {
+GstVideoConverter* ShownPictureMaker::converterFor(const GstVideoInfo& from) {
+    if (converter_ != nullptr && gst_video_info_is_equal(&from, &from_)) {
         return converter_;
     }
     if (converter_ != nullptr) {
         gst_video_converter_free(converter_);
     }
-    GstVideoInfo from;
-    gst_video_info_set_format(&from, GST_VIDEO_FORMAT_BGRA, static_cast<guint>(width),
-                              static_cast<guint>(height));
-    GstVideoInfo to = shownInfo();
-    const Placement place = placeInShown(width, height);
-    // Bilinear over two taps, as videoscale scales by default: its fast path.
-    GstStructure* config = gst_structure_new(
-        "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_DEST_X, G_TYPE_INT, place.x,
-        GST_VIDEO_CONVERTER_OPT_DEST_Y, G_TYPE_INT, place.y, GST_VIDEO_CONVERTER_OPT_DEST_WIDTH,
-        G_TYPE_INT, place.width, GST_VIDEO_CONVERTER_OPT_DEST_HEIGHT, G_TYPE_INT, place.height,
-        GST_VIDEO_CONVERTER_OPT_FILL_BORDER, G_TYPE_BOOLEAN, TRUE,
-        GST_VIDEO_CONVERTER_OPT_BORDER_ARGB, G_TYPE_UINT, kOpaqueBlack,
-        GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
-        GST_VIDEO_RESAMPLER_METHOD_LINEAR, GST_VIDEO_CONVERTER_OPT_RESAMPLER_TAPS, G_TYPE_UINT, 2u,
-        GST_VIDEO_CONVERTER_OPT_DITHER_METHOD, GST_TYPE_VIDEO_DITHER_METHOD, GST_VIDEO_DITHER_NONE,
-        nullptr);
-    converter_ = gst_video_converter_new(&from, &to, config);
-    width_ = width;
-    height_ = height;
+    const PixelSize square = squareSizeOf(from);
+    converter_ = converterInto(from, pictureInfo(from, kShownWidth, kShownHeight),
+                               placeInShown(square.width, square.height),
+                               GST_VIDEO_CHROMA_MODE_NONE, threads_);
+    from_ = from;
     return converter_;
 }
 
@@ -125,28 +203,27 @@ FramePtr makeSampleFrame(GstSample* sample, ShownPictureMaker& maker, std::optio
     }
     *framesPerSecond =
         info.fps_n > 0 && info.fps_d > 0 ? static_cast<double>(info.fps_n) / info.fps_d : 0;
-    GstVideoFrame full;
-    if (!gst_video_frame_map(&full, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
-        return nullptr;
-    }
-    GstVideoFrame shown{};
-    GstBuffer* shownBuffer = nullptr;
-    if (!isShownAlready(full)) {
-        GstVideoConverter* converter =
-            maker.converterFor(GST_VIDEO_FRAME_WIDTH(&full), GST_VIDEO_FRAME_HEIGHT(&full));
-        GstVideoInfo to = shownInfo();
-        shownBuffer = maker.shownBuffer();
-        if (converter == nullptr || shownBuffer == nullptr ||
-            !gst_video_frame_map(&shown, &to, shownBuffer, GST_MAP_READWRITE)) {
-            if (shownBuffer != nullptr) {
-                gst_buffer_unref(shownBuffer);
-            }
-            gst_video_frame_unmap(&full);
+    GstBuffer* decoded = gst_sample_get_buffer(sample);
+    GstVideoFrame shown;
+    if (isShownAlready(info)) {
+        if (!gst_video_frame_map(&shown, &info, decoded, GST_MAP_READ)) {
             return nullptr;
         }
-        gst_video_converter_frame(converter, &full, &shown);
+        return std::make_shared<SampleFrame>(decoded, info, shown, seconds, number);
     }
-    return std::make_shared<SampleFrame>(sample, full, shownBuffer, shown, seconds, number);
+    GstVideoConverter* converter = maker.converterFor(info);
+    GstBuffer* shownBuffer = maker.shownBuffer();
+    const bool made = converter != nullptr && shownBuffer != nullptr &&
+                      convert(converter, info, decoded,
+                              pictureInfo(info, kShownWidth, kShownHeight), shownBuffer, &shown);
+    if (shownBuffer != nullptr) {
+        // The mapped picture holds a reference of its own.
+        gst_buffer_unref(shownBuffer);
+    }
+    if (!made) {
+        return nullptr;
+    }
+    return std::make_shared<SampleFrame>(decoded, info, shown, seconds, number);
 }
 
 }  // namespace frame_source

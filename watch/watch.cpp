@@ -43,8 +43,7 @@ TickResult Watch::tick(Clock::time_point now) {
     }
     if (frame_ != nullptr) {
         ++analyses_;
-        tickFrame(videoFrame(frame_->shown()), videoFrame(frame_->full()), outputs_.settings,
-                  *this);
+        tickFrame(videoFrame(frame_->shown()), outputs_.settings, *this);
         if (outputs_.page != nullptr) {
             outputs_.page->publishAnalysis(analyses_, outputs_.settings,
                                            videoFrame(frame_->shown()));
@@ -58,7 +57,7 @@ TickResult Watch::tick(Clock::time_point now) {
 TickResult Watch::end() {
     if (frame_ != nullptr) {
         if (const DueSnapshot due = takePendingSave()) {
-            snapshotDue(due, videoFrame(frame_->full()));
+            snapshotDue(due);
         }
     }
     if (!source_.failure().empty()) {
@@ -68,8 +67,8 @@ TickResult Watch::end() {
     return TickResult::Ended;
 }
 
-void Watch::snapshotDue(const DueSnapshot& due, const VideoFrame& full) {
-    const SaveOutcome outcome = outputs_.folder.save(due, full);
+void Watch::snapshotDue(const DueSnapshot& due) {
+    const SaveOutcome outcome = outputs_.folder.save(due, videoFrame(frame_->full()));
     if (outputs_.saveReport.say(outcome)) {
         return;
     }

@@ -59,7 +59,7 @@ class Watch : private SnapshotHandler {
 
   private:
     TickResult end();
-    void snapshotDue(const DueSnapshot& due, const VideoFrame& full) override;
+    void snapshotDue(const DueSnapshot& due) override;
 
     frame_source::LiveSource& source_;
     WatchOutputs outputs_;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Inside the frame source library only: the one pipeline every source is
-// read through. The source's element, then decodebin, conversion to the
-// frame store's pixel order with square pixels, and an appsink whose
-// streaming thread also makes each frame's shown picture.
+// read through. The source's element, then decodebin, and an appsink that
+// takes the frames in the decoder's own format, whose streaming thread makes
+// each frame's shown picture.
 
 #include <chrono>
 #include <memory>

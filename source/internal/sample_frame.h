@@ -1,40 +1,40 @@
 #pragma once
 
 // Inside the frame source library only: a frame made from an appsink's
-// sample, holding the sample's buffer mapped for as long as it lives.
+// sample. It holds the decoder's buffer in the decoder's own format; the
+// shown picture is made from it in one pass as the frame arrives, the full
+// picture only when it is asked for.
+
+#include <gst/video/video.h>
 
 #include <optional>
 
 #include "source/frame.h"
 
-typedef struct _GstSample GstSample;
-typedef struct _GstVideoConverter GstVideoConverter;
-typedef struct _GstBufferPool GstBufferPool;
-typedef struct _GstBuffer GstBuffer;
-
 namespace frame_source {
 
-// Scales frames into the shown picture, keeping one converter for as long
-// as the frames keep their size, and the shown pictures' buffers for use
-// again, so that no frame pays for fresh memory. Used by one thread at a
-// time; its buffers may outlive it.
+// Scales and converts frames into the shown picture, keeping one converter
+// for as long as the frames keep their format and size, and the shown
+// pictures' buffers for use again, so that no frame pays for fresh memory.
+// Used by one thread at a time; its buffers may outlive it.
 class ShownPictureMaker {
   public:
-    ShownPictureMaker() = default;
+    // `threads`: how many threads each picture is made on.
+    explicit ShownPictureMaker(unsigned threads) : threads_(threads) {}
     ShownPictureMaker(const ShownPictureMaker&) = delete;
     ShownPictureMaker& operator=(const ShownPictureMaker&) = delete;
     ~ShownPictureMaker();
 
-    // The converter from frames of `width` x `height` to the shown picture.
-    GstVideoConverter* converterFor(int width, int height);
+    // The converter from frames of `from` to the shown picture.
+    GstVideoConverter* converterFor(const GstVideoInfo& from);
     // A buffer for one shown picture; nullptr when none can be had.
     GstBuffer* shownBuffer();
 
   private:
+    unsigned threads_;
     GstBufferPool* pool_ = nullptr;
     GstVideoConverter* converter_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    GstVideoInfo from_{};
 };
 
 // nullptr when the sample holds no readable video frame. `framesPerSecond`

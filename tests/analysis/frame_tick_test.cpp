@@ -44,10 +44,12 @@ struct KeptSnapshot {
 
 class KeptSnapshots : public SnapshotHandler {
   public:
-    void snapshotDue(const DueSnapshot& due, const VideoFrame& frame) override {
-        kept.push_back({due.fileName, frame.topRow, frameNumber, due.trigger});
+    void snapshotDue(const DueSnapshot& due) override {
+        kept.push_back({due.fileName, frame, frameNumber, due.trigger});
     }
 
+    // The frame of the tick under way.
+    const std::uint8_t* frame = nullptr;
     int frameNumber = 0;
     std::vector<KeptSnapshot> kept;
 };
@@ -63,7 +65,8 @@ class FrameTickTest : public ::testing::Test {
 
     void scan(const Picture& picture) {
         ++snapshots.frameNumber;
-        tickFrame(picture.frame(), picture.frame(), settings, snapshots);
+        snapshots.frame = picture.frame().topRow;
+        tickFrame(picture.frame(), settings, snapshots);
     }
 
     AnalysisSettings settings{50000, 4};

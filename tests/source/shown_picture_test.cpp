@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "source/described_source.h"
@@ -42,9 +43,12 @@ const std::uint8_t* pixelAt(const PixelView& view, int x, int y) {
     return view.topRow + y * view.rowBytes + x * 4;
 }
 
-// Blue, green, red, 0xff in memory, as the frame store holds pixels.
+// Blue, green, red, 0xff in memory, as the frame store holds pixels; each
+// colour within the rounding of a way through YUV and back.
 bool isPixel(const std::uint8_t* pixel, int blue, int green, int red) {
-    return pixel[0] == blue && pixel[1] == green && pixel[2] == red && pixel[3] == 0xff;
+    constexpr int kRounding = 2;
+    return std::abs(pixel[0] - blue) <= kRounding && std::abs(pixel[1] - green) <= kRounding &&
+           std::abs(pixel[2] - red) <= kRounding && pixel[3] == 0xff;
 }
 
 FramePtr firstFrameOf(const std::string& description) {
@@ -60,23 +64,26 @@ class ShownPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(ShownPictureTest, HoldsTheWholeFrameWithItsAspectAndTheFullFrameBeside) {
     const PictureCase c = GetParam();
-    // Pure red: 255 stays 255 through any scaling.
+    // Pure white: 255 stays 255 through any scaling, and through YUV.
     const FramePtr frame = firstFrameOf(
-        std::string("videotestsrc pattern=solid-color foreground-color=0xffff0000 ! ") + c.caps);
+        std::string("videotestsrc pattern=solid-color foreground-color=0xffffffff ! ") + c.caps);
     ASSERT_TRUE(frame);
 
     EXPECT_EQ(frame->full().width, c.fullWidth);
     EXPECT_EQ(frame->full().height, c.fullHeight);
-    EXPECT_TRUE(isPixel(pixelAt(frame->full(), c.fullWidth - 1, c.fullHeight - 1), 0, 0, 255));
+    EXPECT_TRUE(isPixel(pixelAt(frame->full(), 0, 0), 255, 255, 255));
+    EXPECT_TRUE(isPixel(pixelAt(frame->full(), c.fullWidth - 1, c.fullHeight - 1), 255, 255, 255));
     const PixelView& shown = frame->shown();
     ASSERT_EQ(shown.width, 640);
     ASSERT_EQ(shown.height, 480);
     int wrong = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            const bool red = c.shownAt.contains(x, y);
-            if (!isPixel(pixelAt(shown, x, y), 0, 0, red ? 255 : 0) && wrong++ == 0) {
-                ADD_FAILURE() << "first wrong pixel at " << x << ", " << y;
+            const int grey = c.shownAt.contains(x, y) ? 255 : 0;
+            const std::uint8_t* pixel = pixelAt(shown, x, y);
+            if (!isPixel(pixel, grey, grey, grey) && wrong++ == 0) {
+                ADD_FAILURE() << "first wrong pixel at " << x << ", " << y << ": " << +pixel[0]
+                              << " " << +pixel[1] << " " << +pixel[2] << " " << +pixel[3];
             }
         }
     }
@@ -87,6 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShownPictureTest,
     ::testing::Values(
         PictureCase{"Hd16by9", "video/x-raw,width=1920,height=1080", 1920, 1080, {0, 60, 640, 360}},
+        // As decoders give their frames: planar and semi-planar YUV, and a
+        // webcam's packed YUV.
+        PictureCase{"Hd16by9I420",
+                    "video/x-raw,format=I420,width=1920,height=1080",
+                    1920,
+                    1080,
+                    {0, 60, 640, 360}},
+        PictureCase{"Hd16by9Nv12",
+                    "video/x-raw,format=NV12,width=1920,height=1080",
+                    1920,
+                    1080,
+                    {0, 60, 640, 360}},
+        PictureCase{"WebcamYuy2",
+                    "video/x-raw,format=YUY2,width=640,height=480",
+                    640,
+                    480,
+                    {0, 0, 640, 480}},
+        PictureCase{"PalPixelsI420",
+                    "video/x-raw,format=I420,width=720,height=576,pixel-aspect-ratio=16/15",
+                    768,
+                    576,
+                    {0, 0, 640, 480}},
         PictureCase{"Svga4by3", "video/x-raw,width=800,height=600", 800, 600, {0, 0, 640, 480}},
         PictureCase{"Portrait", "video/x-raw,width=480,height=640", 480, 640, {140, 0, 360, 480}},
         // Each pixel twice as wide as high: 16:9 on the screen.

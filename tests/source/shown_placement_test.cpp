@@ -33,4 +33,35 @@ TEST(ShownPlacementTest, FillsAsFarAsTheAspectLetsAndCentres) {
     }
 }
 
+struct SquareCase {
+    int width;
+    int height;
+    int aspectWidth;
+    int aspectHeight;
+    frame_source::PixelSize expected;
+};
+
+TEST(SquarePixelSizeTest, DrawsPixelsAtTheirShapeWithinTheLargestFrame) {
+    const SquareCase cases[] = {
+        {1920, 1080, 1, 1, {1920, 1080}},
+        // A stream that declares no shape, or a broken one.
+        {1920, 1080, 0, 1, {1920, 1080}},
+        {720, 576, 16, 15, {768, 576}},
+        {960, 1080, 2, 1, {1920, 1080}},
+        {1920, 540, 1, 2, {1920, 1080}},
+        // Widening would pass the largest side taken: the height shrinks.
+        {4096, 2160, 255, 1, {4096, 8}},
+        {4096, 2160, 1, 255, {16, 2160}},
+        {16384, 1, 2, 1, {16384, 1}},
+    };
+    for (const SquareCase& c : cases) {
+        const frame_source::PixelSize size =
+            frame_source::squarePixelSize(c.width, c.height, c.aspectWidth, c.aspectHeight);
+        EXPECT_EQ(size.width, c.expected.width)
+            << c.width << "x" << c.height << " at " << c.aspectWidth << ":" << c.aspectHeight;
+        EXPECT_EQ(size.height, c.expected.height)
+            << c.width << "x" << c.height << " at " << c.aspectWidth << ":" << c.aspectHeight;
+    }
+}
+
 }  // namespace
