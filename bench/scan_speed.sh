@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times brelk-scan --no-snapshots over a real recording beside GStreamer
-# decoding and scaling the same recording alone, the two runs interleaved,
-# and prints frames a second, times real time and the ratio of the medians.
+# Times brelk-scan --no-snapshots over a real recording beside GStreamer's
+# decoding of the same recording alone (filesrc ! decodebin ! fakesink
+# sync=false), with ffmpeg's decoding alone printed beside (installed as a
+# comparison only), the runs interleaved, and prints frames a second, times
+# real time and the ratio of the medians.
 # bench/scan_speed.sh [RECORDING|hd] [ROUNDS]; BRELK_BUILD_FOLDER picks the
 # build folder (build-release).
 # Without RECORDING it takes vtest.avi, people walking past a fixed camera,
@@ -22,12 +24,12 @@ if [ "$recording" = hd ]; then
         background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
         x264enc speed-preset=ultrafast key-int-max=25 ! mp4mux ! filesink location="$recording"
 fi
+sudo_prefix=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_prefix=(sudo)
+fi
 if [ "$recording" = "$sample" ] && [ ! -f "$sample" ]; then
     echo "Installing opencv-doc for its sample recording"
-    sudo_prefix=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_prefix=(sudo)
-    fi
     DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends opencv-doc >/dev/null
 fi
 if [ ! -f "$recording" ]; then
@@ -41,13 +43,15 @@ cmake --build "$build" --target brelk-scan --parallel "$(nproc)" >/dev/null
 scan="$build/scan/brelk-scan"
 
 uri="file://$(realpath "$recording")"
-# What brelk-scan does before its analysis, on the same threads: decoding,
-# then behind a queue the conversion to square pixels in the frame store's
-# order and the scaling into the 640x480 picture shown, its aspect kept.
-decode_only=(gst-launch-1.0 -q filesrc "location=$(realpath "$recording")" ! decodebin ! queue
-    ! videoconvert ! videoscale ! video/x-raw,format=BGRA,pixel-aspect-ratio=1/1
-    ! videoscale add-borders=true ! video/x-raw,width=640,height=480 ! fakesink sync=false)
+# Decoding alone: what brelk-scan cannot do without.
+decode_only=(gst-launch-1.0 -q filesrc "location=$(realpath "$recording")" ! decodebin
+    ! fakesink sync=false)
+ffmpeg_only=(ffmpeg -nostdin -v error -i "$(realpath "$recording")" -an -f null -)
 scan_only=("$scan" --no-snapshots "$recording")
+if ! command -v ffmpeg >/dev/null; then
+    echo "Installing ffmpeg as a comparison"
+    DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends ffmpeg >/dev/null
+fi
 
 cpu_field() {
     sed -n "s/^$1[[:space:]]*: //p" /proc/cpuinfo | head -n 1
@@ -78,8 +82,10 @@ median() {
 # alternating so that neither always runs second.
 seconds_of "${decode_only[@]}" >/dev/null
 seconds_of "${scan_only[@]}" >/dev/null
+seconds_of "${ffmpeg_only[@]}" >/dev/null
 decode_times=()
 scan_times=()
+ffmpeg_times=()
 for ((round = 0; round < rounds; ++round)); do
     if ((round % 2 == 0)); then
         decode_times+=("$(seconds_of "${decode_only[@]}")")
@@ -88,6 +94,7 @@ for ((round = 0; round < rounds; ++round)); do
         scan_times+=("$(seconds_of "${scan_only[@]}")")
         decode_times+=("$(seconds_of "${decode_only[@]}")")
     fi
+    ffmpeg_times+=("$(seconds_of "${ffmpeg_only[@]}")")
 done
 
 report() {
@@ -97,10 +104,13 @@ report() {
 }
 decode_median="$(printf '%s\n' "${decode_times[@]}" | median)"
 scan_median="$(printf '%s\n' "${scan_times[@]}" | median)"
+ffmpeg_median="$(printf '%s\n' "${ffmpeg_times[@]}" | median)"
 echo "medians of $rounds interleaved rounds:"
-report "decode and scale alone" "$decode_median"
+report "GStreamer decoding alone" "$decode_median"
+report "ffmpeg decoding alone" "$ffmpeg_median"
 report "brelk-scan --no-snapshots" "$scan_median"
-awk -v a="$scan_median" -v b="$decode_median" \
-    'BEGIN { printf "ratio brelk-scan / decoding: %.3f (goal: at most 1.1)\n", a / b }'
-echo "all times, decoding: ${decode_times[*]}"
+awk -v a="$scan_median" -v b="$decode_median" -v f="$ffmpeg_median" \
+    'BEGIN { printf "ratio brelk-scan / GStreamer decoding: %.3f (goal: at most 1.2); / ffmpeg decoding: %.3f\n", a / b, a / f }'
+echo "all times, GStreamer decoding: ${decode_times[*]}"
+echo "all times, ffmpeg decoding: ${ffmpeg_times[*]}"
 echo "all times, brelk-scan: ${scan_times[*]}"
