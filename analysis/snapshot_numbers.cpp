@@ -54,6 +54,14 @@ std::optional<int> nextSnapshotNumber(const std::vector<std::string>& names) {
     return static_cast<int>(highest + 1);
 }
 
+std::optional<int> writtenSnapshotNumber(const std::string& name) {
+    const std::int64_t number = snapshotNumberOf(name);
+    if (number <= 0 || name[kPrefixLength] == '0') {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 std::optional<std::vector<std::string>> namesInFolder(const char* folder) {
     DIR* directory = opendir(folder);
     if (directory == nullptr) {

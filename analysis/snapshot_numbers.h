@@ -12,6 +12,10 @@
 // snapshot of the largest number is there already, so that none is left.
 std::optional<int> nextSnapshotNumber(const std::vector<std::string>& names);
 
+// The number of a snapshot's name as brelk writes it, "xx", the number in
+// decimal without leading zeros and ".jpg"; empty for any other name.
+std::optional<int> writtenSnapshotNumber(const std::string& name);
+
 // The names in a folder, for nextSnapshotNumber; empty when it cannot be read
 // (errno tells why).
 std::optional<std::vector<std::string>> namesInFolder(const char* folder);

@@ -101,24 +101,25 @@ brelk_boundary(bitmap_info        bitmap_info)
 brelk_boundary(analysis           analysis           SHOWS bitmap_info)
 brelk_boundary(messages           messages           SEES analysis)
 brelk_boundary(signals            signals)
-brelk_boundary(cli                cli                SEES messages)
+brelk_boundary(cli                cli                SHOWS snapshot_file SEES messages)
 brelk_boundary(frame_source       source)
-brelk_boundary(platform_api       platform/api       SHOWS bitmap_info)
+brelk_boundary(platform_api       platform/api       SHOWS bitmap_info snapshot_file)
 brelk_boundary(platform_bmp       platform/bmp)
+brelk_boundary(snapshot_file      snapshot_file      SEES platform_bmp)
 brelk_boundary(platform_windows   platform/windows   SHOWS platform_api)
 brelk_boundary(platform_gdi       platform/gdi       SHOWS platform_api SEES platform_windows)
 brelk_boundary(platform_framework platform/framework SHOWS platform_api
                SEES platform_windows platform_gdi)
 brelk_boundary(platform_camera    platform/camera    SHOWS platform_api
-               SEES platform_windows platform_gdi platform_bmp frame_source messages)
+               SEES platform_windows platform_gdi snapshot_file frame_source messages)
 brelk_boundary(platform_testing   platform/testing   SHOWS platform_api
                SEES platform_windows platform_gdi platform_framework platform_camera frame_source)
 brelk_boundary(resources          resources          SEES platform_api COMPILED_BY resource_data)
 brelk_boundary(capture            capture            SHOWS analysis platform_api SEES messages)
 brelk_boundary(ui                 ui                 SHOWS analysis capture platform_api
                platform_framework resources)
-brelk_boundary(scan               scan               SHOWS analysis cli frame_source
-               SEES platform_bmp messages signals)
+brelk_boundary(scan               scan               SHOWS analysis cli frame_source snapshot_file
+               SEES messages signals)
 
 brelk_boundary(web                web                SHOWS analysis SEES cli)
 brelk_boundary(watch              watch              SHOWS analysis cli frame_source web

@@ -32,7 +32,7 @@ int scanAll(const ScanOptions& options) {
     std::string problem;
     std::unique_ptr<SnapshotFolder> folder;
     if (options.snapshots) {
-        folder = std::make_unique<SnapshotFolder>(options.outFolder);
+        folder = std::make_unique<SnapshotFolder>(options.outFolder, options.snapshotFormat);
         if (!folder->prepare(&problem)) {
             sayProblem(stderr, "brelk-scan", options.outFolder.empty() ? "." : options.outFolder,
                        problem);

@@ -1,5 +1,7 @@
 #include "scan/options.h"
 
+#include "cli/snapshot_format_options.h"
+
 const cli::Program kBrelkScan = {
     "brelk-scan",
     "brelk-scan 1.0",
@@ -13,10 +15,13 @@ const cli::Program kBrelkScan = {
     "  --threshold N   total change above which a snapshot is saved (50000)\n"
     "  --filter N      low-pass filter value: the background closes about 1/N of\n"
     "                  its distance to each frame (4); 0 acts as 1\n"
-    "  --out DIR       folder for the snapshots xx1.jpg, xx2.jpg, ... (BMP\n"
-    "                  pictures), made where it is missing, numbered on after\n"
-    "                  those already there and never replacing a file\n"
-    "                  (default: the working folder)\n"
+    "  --out DIR       folder for the snapshots xx1.jpg, xx2.jpg, ..., made\n"
+    "                  where it is missing, numbered on after those already\n"
+    "                  there and never replacing a file (default: the working\n"
+    "                  folder)\n"
+    "  --format FORMAT jpeg (default) or bmp, the uncompressed pictures brelk\n"
+    "                  writes\n"
+    "  --quality N     JPEG quality from 1 to 100 (90)\n"
     "  --csv FILE      one row per snapshot into FILE, '-' for standard output:\n"
     "                  recording, snapshot, frame (from 1), seconds, variation\n"
     "                  and the 25 zone values that asked for it; an existing\n"
@@ -37,14 +42,19 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     CommandLine line;
     ScanOptions& options = line.options;
     bool noSnapshots = false;
-    line.reading = cli::readCommandLine(argc, argv,
-                                        {
-                                            cli::wholeNumber("threshold", &options.threshold),
-                                            cli::wholeNumber("filter", &options.filter),
-                                            cli::text("out", &options.outFolder),
-                                            cli::text("csv", &options.csvFile),
-                                            cli::flag("no-snapshots", &noSnapshots),
-                                        });
+    bool qualityGiven = false;
+    line.reading =
+        cli::readCommandLine(argc, argv,
+                             {
+                                 cli::wholeNumber("threshold", &options.threshold),
+                                 cli::wholeNumber("filter", &options.filter),
+                                 cli::text("out", &options.outFolder),
+                                 cli::text("csv", &options.csvFile),
+                                 cli::flag("no-snapshots", &noSnapshots),
+                                 cli::pictureFormat(&options.snapshotFormat),
+                                 cli::jpegQuality(&options.snapshotFormat, &qualityGiven),
+                             });
+    cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     options.snapshots = !noSnapshots;
     options.recordings = line.reading.operands;
     if (line.reading.request == cli::Request::Run && options.recordings.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "snapshot_file/snapshot_format.h"
 
 struct ScanOptions {
     // The analysis window's two settings, with their defaults.
@@ -16,6 +17,9 @@ struct ScanOptions {
     // Empty: no table; "-": standard output.
     std::string csvFile;
     bool snapshots = true;
+    // JPEG, as brelk-watch writes them: a scan of hours of HD recordings
+    // would otherwise fill gigabytes with 6 MB pictures named .jpg.
+    SnapshotFormat snapshotFormat{PictureFormat::Jpeg};
     std::vector<std::string> recordings;
 };
 

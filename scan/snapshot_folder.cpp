@@ -1,12 +1,15 @@
 #include "scan/snapshot_folder.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "platform/bmp/bmp_file.h"
+#include "snapshot_file/snapshot_file.h"
 
-SnapshotFolder::SnapshotFolder(std::string folder) : folder_(std::move(folder)) {}
+SnapshotFolder::SnapshotFolder(std::string folder, const SnapshotFormat& format)
+    : folder_(std::move(folder)), format_(format) {}
 
 bool SnapshotFolder::prepare(std::string* problem) {
     // With no folder the names are relative and land in the working folder,
@@ -37,8 +40,8 @@ bool SnapshotFolder::prepare(std::string* problem) {
 }
 
 SaveOutcome SnapshotFolder::save(const DueSnapshot& due, const VideoFrame& frame) const {
-    return saveUnderFreeName(due, [&frame](const char* name) {
-        return platform::writeNewBmpFile(name, frame.topRow, frame.width, frame.height,
-                                         frame.rowBytes);
+    return saveUnderFreeName(due, [this, &frame](const char* name) {
+        return writeNewSnapshotFileAt(AT_FDCWD, name, frame.topRow, frame.width, frame.height,
+                                      frame.rowBytes, format_);
     });
 }

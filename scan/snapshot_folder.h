@@ -7,11 +7,12 @@
 
 #include "analysis/frame_tick.h"
 #include "analysis/snapshot.h"
+#include "snapshot_file/snapshot_format.h"
 
 class SnapshotFolder {
   public:
     // Empty `folder`: the working folder.
-    explicit SnapshotFolder(std::string folder);
+    SnapshotFolder(std::string folder, const SnapshotFormat& format);
 
     // Makes the folder, with its parents where they are missing, brelk's save
     // folder and sets the picture number past the snapshots already in it.
@@ -25,4 +26,5 @@ class SnapshotFolder {
 
   private:
     std::string folder_;
+    SnapshotFormat format_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/api/camera_choice.h"
 #include "platform/api/camera_uri.h"
+#include "platform/api/snapshot_format_choice.h"
 #include "platform/framework/program_entry.h"
 #include "ui/camera_listing.h"
 #include "ui/command_line.h"
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
         }
     }
     useChosenCamera(options);
+    useSnapshotFormat(options.snapshotFormat);
     return platform::runProgram(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "cli/snapshot_format_options.h"
+
 namespace {
 
 bool allDigits(const char* text) {
@@ -64,6 +66,9 @@ const cli::Program kBrelk = {
     "                  a recording (a file path or file://)\n"
     "  --folder DIR    save the snapshots in DIR instead of the working folder,\n"
     "                  making it where it is missing\n"
+    "  --format FORMAT bmp (default) or jpeg, for pictures that are JPEG files\n"
+    "                  as their names say and a fraction of the size\n"
+    "  --quality N     JPEG quality from 1 to 100 (90)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -74,6 +79,7 @@ const cli::Program kBrelk = {
 
 StartOptions parseCommandLine(int argc, char* argv[]) {
     StartOptions options;
+    bool qualityGiven = false;
     options.reading = cli::readCommandLine(
         argc, argv,
         {
@@ -81,7 +87,10 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
             {"camera", true, [&options](const char* value) { return takeCamera(value, options); }},
             cli::text("source", &options.sourceUri),
             {"folder", true, [&options](const char* value) { return takeFolder(value, options); }},
+            cli::pictureFormat(&options.snapshotFormat),
+            cli::jpegQuality(&options.snapshotFormat, &qualityGiven),
         });
+    cli::refuseQualityForBmp(&options.reading, options.snapshotFormat, qualityGiven);
     if (options.reading.request != cli::Request::Run) {
         return options;
     }

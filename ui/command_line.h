@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "platform/api/camera_choice.h"
+#include "snapshot_file/snapshot_format.h"
 
 struct StartOptions {
     // --help, --version or a refusal, answered before anything else.
@@ -22,6 +23,8 @@ struct StartOptions {
     std::string sourceUri;
     // The folder to save the snapshots in; empty for the working folder.
     std::string folder;
+    // BMP unless --format asks for JPEG.
+    SnapshotFormat snapshotFormat;
 };
 
 extern const cli::Program kBrelk;

@@ -13,6 +13,7 @@
 #include "source/source_name.h"
 #include "watch/outage_report.h"
 #include "watch/snapshot_hook.h"
+#include "watch/snapshot_retention.h"
 #include "watch/stop_signals.h"
 #include "watch/watch.h"
 #include "watch/watch_options.h"
@@ -51,10 +52,15 @@ int watch(const WatchOptions& options) {
         return cli::refuse(kBrelkWatch, name.forMessages() + ": " + problem);
     }
     std::string problem;
-    SnapshotFolder folder(options.outFolder);
+    const std::string folderName = options.outFolder.empty() ? "." : options.outFolder;
+    SnapshotFolder folder(options.outFolder, options.snapshotFormat);
     if (!folder.prepare(&problem)) {
-        sayProblem(stderr, "brelk-watch", options.outFolder.empty() ? "." : options.outFolder,
-                   problem);
+        sayProblem(stderr, "brelk-watch", folderName, problem);
+        return kCommandLineTrouble;
+    }
+    SnapshotRetention retention(options.outFolder, options.retention, stderr);
+    if (!retention.start(&problem)) {
+        sayProblem(stderr, "brelk-watch", folderName, problem);
         return kCommandLineTrouble;
     }
     std::unique_ptr<CsvTable> table;
@@ -88,10 +94,10 @@ int watch(const WatchOptions& options) {
         std::_Exit(0);
     }
     web::WatchView* shown = page ? &page->view() : nullptr;
-    Watch watch(
-        source,
-        {{options.threshold, options.filter}, folder, table.get(), hook, saveReport, stderr, shown},
-        Watch::Clock::now());
+    Watch watch(source,
+                {{options.threshold, options.filter}, folder, &retention, table.get(), hook,
+                 saveReport, stderr, shown},
+                Watch::Clock::now());
     const int status = watchUntilStopped(watch);
     if (table && !table->close(&problem)) {
         sayProblem(stderr, "brelk-watch", table->fileName(), problem);

@@ -8,6 +8,7 @@
 #include "scan/snapshot_folder.h"
 #include "watch/local_time.h"
 #include "watch/snapshot_hook.h"
+#include "watch/snapshot_retention.h"
 #include "watch/stop_signals.h"
 #include "web/watch_view.h"
 
@@ -68,9 +69,16 @@ TickResult Watch::end() {
 }
 
 void Watch::snapshotDue(const DueSnapshot& due) {
+    if (outputs_.retention != nullptr && due.fileName != nullptr &&
+        !outputs_.retention->maySave(now_)) {
+        return;
+    }
     const SaveOutcome outcome = outputs_.folder.save(due, videoFrame(frame_->full()));
     if (outputs_.saveReport.say(outcome)) {
         return;
+    }
+    if (outputs_.retention != nullptr) {
+        outputs_.retention->written(outcome.fileName);
     }
     if (outputs_.table != nullptr && due.trigger) {
         const std::string time = localTimeText(std::chrono::system_clock::now());

@@ -16,6 +16,7 @@ class CsvTable;
 class SaveReport;
 class SnapshotFolder;
 class SnapshotHook;
+class SnapshotRetention;
 namespace web {
 class WatchView;
 }
@@ -25,6 +26,8 @@ constexpr std::chrono::milliseconds kTickInterval{40};
 struct WatchOutputs {
     AnalysisSettings settings;
     SnapshotFolder& folder;
+    // Null: every snapshot is kept.
+    SnapshotRetention* retention;
     // Null: no table.
     CsvTable* table;
     SnapshotHook& hook;

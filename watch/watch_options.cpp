@@ -1,5 +1,11 @@
 #include "watch/watch_options.h"
 
+#include <climits>
+#include <cstring>
+
+#include "cli/byte_size.h"
+#include "cli/snapshot_format_options.h"
+
 const cli::Program kBrelkWatch = {
     "brelk-watch",
     "brelk-watch 1.0",
@@ -19,9 +25,19 @@ const cli::Program kBrelkWatch = {
     "  --threshold N        total change above which a snapshot is saved (50000)\n"
     "  --filter N           low-pass filter value: the background closes about\n"
     "                       1/N of its distance to each frame (4); 0 acts as 1\n"
-    "  --out DIR            folder for the snapshots xx1.jpg, xx2.jpg, ... (BMP\n"
-    "                       pictures), numbered on after those already there and\n"
-    "                       never replacing a file (default: the working folder)\n"
+    "  --out DIR            folder for the snapshots xx1.jpg, xx2.jpg, ...,\n"
+    "                       numbered on after those already there and never\n"
+    "                       replacing a file (default: the working folder)\n"
+    "  --format FORMAT      jpeg (default) or bmp, the uncompressed pictures\n"
+    "                       brelk writes\n"
+    "  --quality N          JPEG quality from 1 to 100 (90)\n"
+    "  --keep N             keep at most N snapshots: the oldest of its own\n"
+    "                       (lowest numbers) are removed (default: no limit)\n"
+    "  --keep-bytes SIZE    keep at most SIZE of snapshots, e.g. 500M or 20G\n"
+    "                       (K, M, G, T: powers of 1024; default: no limit)\n"
+    "  --min-free SIZE      leave SIZE, or a share such as 10%, of the folder's\n"
+    "                       file system free (5%); below it the oldest go\n"
+    "                       first, and with none left saving waits; 0: no floor\n"
     "  --csv FILE           one row per snapshot added to FILE, '-' for standard\n"
     "                       output: local time, source, snapshot, frame, seconds,\n"
     "                       variation and the 25 zone values that asked for it;\n"
@@ -56,6 +72,31 @@ std::string takeListen(const char* value, std::optional<web::ListenAddress>* lis
     std::string problem;
     *listen = web::parseListenAddress(value, &problem);
     return problem;
+}
+
+std::string takeKeep(const char* value, long* keep) {
+    int count = 0;
+    if (!cli::parseWholeNumber(value, &count) || count < 1) {
+        return std::string("--keep: '") + value + "' is not a number of snapshots from 1 to " +
+               std::to_string(INT_MAX);
+    }
+    *keep = count;
+    return {};
+}
+
+// A size, or a whole percentage of the file system followed by '%'.
+std::string takeMinFree(const char* value, FreeSpaceFloor* floor) {
+    const std::size_t length = std::strlen(value);
+    const bool inPercent = length > 0 && value[length - 1] == '%';
+    const std::optional<std::uint64_t> amount =
+        cli::parseByteSize(inPercent ? std::string(value, length - 1).c_str() : value);
+    if (!amount || (inPercent && *amount > 100) ||
+        (inPercent && std::strpbrk(value, "KMGTkmgt") != nullptr)) {
+        return std::string("--min-free: '") + value +
+               "' is neither a size such as 500M nor a share such as 5%";
+    }
+    *floor = {inPercent, *amount};
+    return {};
 }
 
 std::string takeProgram(const char* value, std::string* program) {
@@ -93,6 +134,7 @@ std::optional<int> cameraNumber(const std::string& camera) {
 WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
     WatchCommandLine line;
     WatchOptions& options = line.options;
+    bool qualityGiven = false;
     line.reading = cli::readCommandLine(
         argc, argv,
         {
@@ -108,7 +150,19 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
             {"listen", true,
              [&options](const char* value) { return takeListen(value, &options.listen); }},
             cli::text("listen-token-file", &options.listenTokenFile),
+            cli::pictureFormat(&options.snapshotFormat),
+            cli::jpegQuality(&options.snapshotFormat, &qualityGiven),
+            {"keep", true,
+             [&options](const char* value) {
+                 return takeKeep(value, &options.retention.keepCount);
+             }},
+            cli::byteSize("keep-bytes", &options.retention.keepBytes),
+            {"min-free", true,
+             [&options](const char* value) {
+                 return takeMinFree(value, &options.retention.minFree);
+             }},
         });
+    cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     if (line.reading.request != cli::Request::Run) {
         return line;
     }

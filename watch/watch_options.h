@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "snapshot_file/snapshot_format.h"
+#include "watch/retention_limits.h"
 #include "web/listen_address.h"
 
 struct WatchOptions {
@@ -19,6 +21,10 @@ struct WatchOptions {
     int filter = 4;
     // Empty: the working folder.
     std::string outFolder;
+    // JPEG, so that the .jpg files are what their names say and months of
+    // snapshots fit on a small disk.
+    SnapshotFormat snapshotFormat{PictureFormat::Jpeg};
+    RetentionLimits retention;
     // Empty: no table; "-": standard output.
     std::string csvFile;
     // Empty: nothing is run for a snapshot.

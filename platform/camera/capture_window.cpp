@@ -9,8 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/bmp/bmp_file.h"
 #include "platform/camera/camera_choice.h"
+#include "platform/camera/snapshot_format_choice.h"
+#include "snapshot_file/snapshot_file.h"
 
 namespace platform {
 namespace {
@@ -60,9 +61,9 @@ std::error_code CaptureWindow::saveFrame(const char* fileName) const {
     const frame_source::PixelView& full = frame_->full();
     const char* inStartFolder = nameInStartFolder(fileName);
     const bool intoStartFolder = inStartFolder != nullptr && startFolderIsThere();
-    return writeNewBmpFileAt(intoStartFolder ? startFolder_ : AT_FDCWD,
-                             intoStartFolder ? inStartFolder : fileName, full.topRow, full.width,
-                             full.height, full.rowBytes);
+    return writeNewSnapshotFileAt(intoStartFolder ? startFolder_ : AT_FDCWD,
+                                  intoStartFolder ? inStartFolder : fileName, full.topRow,
+                                  full.width, full.height, full.rowBytes, chosenSnapshotFormat());
 }
 
 const char* CaptureWindow::nameInStartFolder(const char* fileName) const {
