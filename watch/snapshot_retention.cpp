@@ -29,8 +29,14 @@ std::string baseName(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+// In MiB, as the sizes on the command line count; tenths on a small disk.
 std::string megabytes(std::uint64_t bytes) {
-    return std::to_string((bytes + (1 << 19)) >> 20) + " MB";
+    constexpr std::uint64_t kMiB = 1 << 20;
+    if (bytes >= 10 * kMiB) {
+        return std::to_string((bytes + kMiB / 2) / kMiB) + " MB";
+    }
+    const std::uint64_t tenths = (bytes * 10 + kMiB / 2) / kMiB;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
 }
 
 struct FreeSpace {

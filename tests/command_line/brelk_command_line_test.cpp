@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/platform/camera/stand_in_camera.h"
+#include "tests/support/jpeg_pictures.h"
 #include "tests/support/text_files.h"
 
 namespace {
@@ -68,6 +69,15 @@ class BrelkCommandLine : public ::testing::Test {
     ProgramResult demo(const std::vector<std::string>& arguments) const {
         return run(BRELK_DEMO_PROGRAM,
                    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30", arguments);
+    }
+
+    void makeBarsRecording() const {
+        const std::string make =
+            "cd '" + folder_.string() +
+            "' && gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=50 ! "
+            "video/x-raw,format=BGRx,width=640,height=480,framerate=25/1 ! avimux ! "
+            "filesink location=scene.avi";
+        ASSERT_EQ(std::system(make.c_str()), 0);
     }
 
     fs::path folder_;
@@ -185,12 +195,7 @@ TEST_F(BrelkCommandLine, FolderIsMadeBeforeAnyWindow) {
 // A relative recording is looked for where brelk was started, the snapshots
 // land in the folder named.
 TEST_F(BrelkCommandLine, SnapshotsLandInTheFolderNamed) {
-    const std::string makeRecording =
-        "cd '" + folder_.string() +
-        "' && gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=50 ! "
-        "video/x-raw,format=BGRx,width=640,height=480,framerate=25/1 ! avimux ! "
-        "filesink location=scene.avi";
-    ASSERT_EQ(std::system(makeRecording.c_str()), 0);
+    makeBarsRecording();
     const ProgramResult run = brelkOnScreen({"--source", "scene.avi", "--folder", "my snaps"}, 6);
     EXPECT_EQ(run.exitCode, 124) << run.err;
     std::ifstream snapshot(folder_ / "my snaps" / "xx1.jpg", std::ios::binary);
@@ -198,6 +203,36 @@ TEST_F(BrelkCommandLine, SnapshotsLandInTheFolderNamed) {
     snapshot.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM") << "no snapshot in the folder named";
     EXPECT_FALSE(fs::exists(folder_ / "xx1.jpg"));
+}
+
+// The bars of a still scene, the same in both, read from the bitmap's
+// bottom-up rows of three bytes a pixel and from the JPEG; below them the
+// scene has a patch of noise that changes with every frame.
+TEST_F(BrelkCommandLine, FormatJpegSavesTheFrameAsJpeg) {
+    makeBarsRecording();
+    const ProgramResult bitmap = brelkOnScreen({"--source", "scene.avi", "--folder", "bmp"}, 6);
+    const ProgramResult jpeg = brelkOnScreen(
+        {"--source", "scene.avi", "--folder", "jpeg", "--format", "jpeg", "--quality", "95"}, 6);
+    EXPECT_EQ(jpeg.exitCode, 124) << jpeg.err;
+    const std::string bmp = contentOf(folder_ / "bmp" / "xx1.jpg");
+    ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3) << bitmap.err;
+    const std::optional<DecodedPicture> decoded =
+        decodedJpeg(contentOf(folder_ / "jpeg" / "xx1.jpg"));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 640);
+    ASSERT_EQ(decoded->height, 480);
+    constexpr int kBarRows = 320;
+    long difference = 0;
+    for (int row = 0; row < kBarRows; ++row) {
+        for (int column = 0; column < 640; ++column) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int inBitmap = static_cast<std::uint8_t>(
+                    bmp[54 + (479 - row) * 640 * 3 + column * 3 + channel]);
+                difference += std::abs(inBitmap - decoded->at(column, row)[channel]);
+            }
+        }
+    }
+    EXPECT_LT(static_cast<double>(difference) / (640 * kBarRows * 3), 2.0);
 }
 
 struct RefusedCase {
@@ -287,6 +322,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Cameras::kNone,
                     "--folder out.txt/snaps: Not a directory"},
         RefusedCase{"UnknownOption", {"--bogus"}, Cameras::kNone, "unrecognized option '--bogus'"},
+        RefusedCase{"QualityOfABitmap",
+                    {"--quality", "80"},
+                    Cameras::kNone,
+                    "--quality: BMP pictures have no quality; give --format jpeg"},
         RefusedCase{"Argument", {"garden"}, Cameras::kNone, "unexpected argument 'garden'"},
         // Qt's own options would change captions, style and layout.
         RefusedCase{"QtReverse", {"-reverse"}, Cameras::kNone, "invalid option -- 'r'"},

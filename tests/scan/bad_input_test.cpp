@@ -110,9 +110,7 @@ TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
     ASSERT_EQ(rows.size(), GetParam().scannedFirst ? 3u : 2u) << run.out;
     if (GetParam().scannedFirst) {
         EXPECT_EQ(rows[1].rfind(bad + ",xx1.jpg,2,", 0), 0u) << rows[1];
-        struct stat snapshot;
-        ASSERT_EQ(::stat(pathOf("xx1.jpg").c_str(), &snapshot), 0);
-        EXPECT_EQ(snapshot.st_size, snapshotBytes(320, 240));
+        EXPECT_TRUE(isJpegSnapshot(pathOf("xx1.jpg"), 320, 240));
     }
     EXPECT_EQ(rows.back().rfind(std::string(kGood) + ",", 0), 0u) << rows.back();
 }
@@ -185,9 +183,7 @@ TEST_P(OddFrameSize, ScansLikeAnyOther) {
     const std::vector<std::string> rows = linesOf(run.out);
     ASSERT_EQ(rows.size(), 2u) << run.out;
     EXPECT_EQ(rows[1].rfind("odd.avi,xx1.jpg,2,0.040,", 0), 0u) << rows[1];
-    struct stat snapshot;
-    ASSERT_EQ(::stat(pathOf("xx1.jpg").c_str(), &snapshot), 0);
-    EXPECT_EQ(snapshot.st_size, snapshotBytes(GetParam().width, GetParam().height));
+    EXPECT_TRUE(isJpegSnapshot(pathOf("xx1.jpg"), GetParam().width, GetParam().height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OddFrameSize,

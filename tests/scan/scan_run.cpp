@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
 
+#include "tests/support/jpeg_pictures.h"
 #include "tests/support/tested_program.h"
 
 namespace {
@@ -94,8 +96,27 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
     return run;
 }
 
-long snapshotBytes(int width, int height) {
+long bmpSnapshotBytes(int width, int height) {
     return 54 + (width * 3L + 3) / 4 * 4 * height;
+}
+
+::testing::AssertionResult isJpegSnapshot(const std::string& path, int width, int height, int grey,
+                                          int tolerance) {
+    const std::optional<DecodedPicture> picture = decodedJpeg(contentOf(path));
+    if (!picture) {
+        return ::testing::AssertionFailure() << path << " is no whole JPEG";
+    }
+    if (picture->width != width || picture->height != height) {
+        return ::testing::AssertionFailure()
+               << path << " is " << picture->width << "x" << picture->height;
+    }
+    for (std::size_t byte = 0; grey >= 0 && byte < picture->pixels.size(); ++byte) {
+        if (byte % 4 != 3 && std::abs(picture->pixels[byte] - grey) > tolerance) {
+            return ::testing::AssertionFailure() << path << " holds " << int{picture->pixels[byte]}
+                                                 << " at byte " << byte << ", not " << grey;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void ScanTest::SetUp() {

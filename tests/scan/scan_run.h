@@ -32,9 +32,14 @@ struct ScanRun {
 // Fails the test, and ends the program, when it runs longer than a minute.
 ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup);
 
-// The bytes of a snapshot of `width` x `height`: a BMP's 54 bytes of
-// headers and its rows of three bytes a pixel, each padded to four bytes.
-long snapshotBytes(int width, int height);
+// The bytes of a BMP snapshot of `width` x `height`: 54 bytes of headers
+// and its rows of three bytes a pixel, each padded to four bytes.
+long bmpSnapshotBytes(int width, int height);
+
+// Whether the file is a whole JPEG of `width` x `height` pixels, all of
+// them within `tolerance` of `grey` when that is given.
+::testing::AssertionResult isJpegSnapshot(const std::string& path, int width, int height,
+                                          int grey = -1, int tolerance = 2);
 
 // A fresh working folder for each test, removed afterwards.
 class ScanTest : public ::testing::Test {

@@ -19,7 +19,8 @@ constexpr char kHeader[] =
     "zone8,zone9,zone10,zone11,zone12,zone13,zone14,zone15,zone16,zone17,zone18,zone19,zone20,"
     "zone21,zone22,zone23,zone24";
 // The white recordings are 320 x 240, and so are their snapshots.
-const std::size_t kSnapshotBytes = static_cast<std::size_t>(snapshotBytes(320, 240));
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
 
 // The first white frame after black: 39 x 23 pixels a zone, each 255 - 63
 // from the background; the snapshot holds the second frame, at 0.04 s.
@@ -55,11 +56,19 @@ TEST_F(SnapshotsTest, RowHoldsTheSnapshotsFrameAndTheMeasurementThatAskedForIt) 
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(linesOf(contentOf(pathOf("table.csv"))),
               (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx1.jpg")}));
+    EXPECT_TRUE(isJpegSnapshot(pathOf("out/xx1.jpg"), kWidth, kHeight, 255));
+    EXPECT_EQ(entriesOf(pathOf("out")), std::set<std::string>{"xx1.jpg"});
+}
+
+// brelk's own pictures, for comparing a scan with what brelk saved.
+TEST_F(SnapshotsTest, FormatBmpWritesTheBitmapsBrelkWrites) {
+    const ScanRun run = scan({"--format", "bmp", "--out", "out", "white,raw.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string snapshot = contentOf(pathOf("out/xx1.jpg"));
-    ASSERT_EQ(snapshot.size(), kSnapshotBytes);
+    ASSERT_EQ(snapshot.size(), static_cast<std::size_t>(bmpSnapshotBytes(kWidth, kHeight)));
     EXPECT_EQ(snapshot.substr(0, 2), "BM");
     EXPECT_EQ(snapshot.find_first_not_of('\xff', 54), std::string::npos);
-    EXPECT_EQ(entriesOf(pathOf("out")), std::set<std::string>{"xx1.jpg"});
 }
 
 TEST_F(SnapshotsTest, NoSnapshotsGivesTheTableAlone) {
@@ -84,7 +93,7 @@ TEST_F(SnapshotsTest, NumbersGoOnAcrossRecordingsAndPastFilesAlreadyThere) {
               (std::vector<std::string>{kHeader, whiteRow("\"white,raw.avi\"", "out/xx6.jpg"),
                                         whiteRow("second.avi", "out/xx7.jpg")}));
     EXPECT_EQ(contentOf(pathOf("out/xx5.jpg")), "kept");
-    EXPECT_EQ(contentOf(pathOf("out/xx7.jpg")).size(), kSnapshotBytes);
+    EXPECT_TRUE(isJpegSnapshot(pathOf("out/xx7.jpg"), kWidth, kHeight));
 }
 
 // The next number would be negative: the row stays, its snapshot goes.
@@ -123,14 +132,14 @@ TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out)[1], whiteRow("\"white,raw.avi\"", "xx2.jpg"));
     EXPECT_EQ(contentOf(pathOf("xx1.jpg")), "kept");
-    EXPECT_EQ(contentOf(pathOf("xx2.jpg")).size(), kSnapshotBytes);
+    EXPECT_TRUE(isJpegSnapshot(pathOf("xx2.jpg"), kWidth, kHeight));
 }
 
 // Past `ulimit -f` a write fails like one on a full disk; the program
 // reports it instead of being ended by the signal for it.
 TEST_F(SnapshotsTest, WriteFailureIsReportedAndLeavesNoPartOfTheFile) {
     RunSetup setup;
-    setup.fileSizeLimit = 100 * 1024;
+    setup.fileSizeLimit = 1024;
     const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi"}, setup);
 
     EXPECT_EQ(run.exitCode, 1);
@@ -145,8 +154,7 @@ TEST_F(SnapshotsTest, MissingFolderIsMadeWithItsParents) {
     const ScanRun run = scan({"--out", "new/snaps of today", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(contentOf(pathOf("new/snaps of today/xx1.jpg")).size(),
-              static_cast<std::size_t>(kSnapshotBytes));
+    EXPECT_TRUE(isJpegSnapshot(pathOf("new/snaps of today/xx1.jpg"), kWidth, kHeight));
 }
 
 TEST_F(SnapshotsTest, UnusableFolderIsRefusedBeforeAnyScan) {

@@ -144,7 +144,7 @@ TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
     setup.folder = scratch;
     const ScanRun scan =
         runScan({"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter),
-                 "--out", scanFolder, "--csv", csvFile, recording},
+                 "--format", "bmp", "--out", scanFolder, "--csv", csvFile, recording},
                 setup);
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<Snapshot> scanned = snapshotsInTable(contentOf(csvFile));

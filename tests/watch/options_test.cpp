@@ -30,6 +30,23 @@ TEST(WatchOptions, TakesEveryOption) {
     EXPECT_EQ(line.options.onSnapshot, "notify");
 }
 
+TEST(WatchOptions, TakesTheSnapshotsFormatAndLimits) {
+    const WatchCommandLine line =
+        parse({"--quality", "70", "--keep", "1000", "--keep-bytes", "2G", "--min-free", "512M"});
+    ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
+    EXPECT_EQ(line.options.snapshotFormat.picture, PictureFormat::Jpeg);
+    EXPECT_EQ(line.options.snapshotFormat.quality, 70);
+    EXPECT_EQ(line.options.retention.keepCount, 1000);
+    EXPECT_EQ(line.options.retention.keepBytes, 2ull << 30);
+    EXPECT_FALSE(line.options.retention.minFree.inPercent);
+    EXPECT_EQ(line.options.retention.minFree.amount, 512ull << 20);
+
+    const WatchCommandLine share = parse({"--min-free", "12%"});
+    EXPECT_TRUE(share.options.retention.minFree.inPercent);
+    EXPECT_EQ(share.options.retention.minFree.amount, 12u);
+    EXPECT_EQ(parse({"--min-free", "0"}).options.retention.minFree.amount, 0u);
+}
+
 TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     const WatchCommandLine line = parse({});
     ASSERT_EQ(line.reading.request, cli::Request::Run);
@@ -37,6 +54,12 @@ TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     EXPECT_EQ(line.options.filter, 4);
     EXPECT_TRUE(line.options.camera.empty());
     EXPECT_TRUE(line.options.sourceUri.empty());
+    EXPECT_EQ(line.options.snapshotFormat.picture, PictureFormat::Jpeg);
+    EXPECT_EQ(line.options.snapshotFormat.quality, kDefaultJpegQuality);
+    EXPECT_EQ(line.options.retention.keepCount, 0);
+    EXPECT_EQ(line.options.retention.keepBytes, 0u);
+    EXPECT_TRUE(line.options.retention.minFree.inPercent);
+    EXPECT_EQ(line.options.retention.minFree.amount, 5u);
 }
 
 TEST(WatchOptions, CameraIsANumberOrADevicePath) {
@@ -71,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "--camera and --source name two sources; give one"},
         Refusal{{"--on-snapshot", ""}, "--on-snapshot: no program named"},
         Refusal{{"garden.mkv"}, "unexpected argument 'garden.mkv'"},
-        Refusal{{"--no-snapshots"}, "unrecognized option '--no-snapshots'"}));
+        Refusal{{"--no-snapshots"}, "unrecognized option '--no-snapshots'"},
+        Refusal{{"--format", "bmp", "--quality", "50"},
+                "--quality: BMP pictures have no quality; give --format jpeg"},
+        Refusal{{"--keep", "0"}, "--keep: '0' is not a number of snapshots from 1 to 2147483647"},
+        Refusal{{"--keep-bytes", "0"}, "--keep-bytes: '0' is not a size such as 500M or 2G"},
+        Refusal{{"--keep-bytes", "2GB"}, "--keep-bytes: '2GB' is not a size such as 500M or 2G"},
+        Refusal{{"--min-free", "101%"},
+                "--min-free: '101%' is neither a size such as 500M nor a share such as 5%"},
+        Refusal{{"--min-free", "5M%"},
+                "--min-free: '5M%' is neither a size such as 500M nor a share such as 5%"},
+        Refusal{{"--min-free", "%"},
+                "--min-free: '%' is neither a size such as 500M nor a share such as 5%"}));
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,7 +19,9 @@
 #include "mjpeg_test_server.h"
 #include "rtsp_test_server.h"
 #include "tests/scan/test_recordings.h"
+#include "tests/support/jpeg_pictures.h"
 #include "tests/support/repeat_until.h"
+#include "tests/support/small_file_system.h"
 #include "tests/watch/watch_run.h"
 
 namespace {
@@ -36,19 +36,14 @@ constexpr unsigned kBlue = 0x2040c0;
 constexpr milliseconds kStopLimit{2000};
 
 struct PictureSize {
-    std::int32_t width;
-    std::int32_t height;
+    int width;
+    int height;
 };
 
-// The size a BMP file's header gives; zero for anything else.
-PictureSize bmpSize(const std::string& path) {
-    const std::string bytes = contentOf(path);
-    PictureSize size{0, 0};
-    if (bytes.size() > 26 && bytes.compare(0, 2, "BM") == 0) {
-        std::memcpy(&size.width, bytes.data() + 18, 4);
-        std::memcpy(&size.height, bytes.data() + 22, 4);
-    }
-    return size;
+// The size of a whole JPEG file; zero for anything else.
+PictureSize jpegSize(const std::string& path) {
+    const std::optional<DecodedPicture> picture = decodedJpeg(contentOf(path));
+    return picture ? PictureSize{picture->width, picture->height} : PictureSize{0, 0};
 }
 
 std::vector<std::string> fieldsOf(const std::string& row) {
@@ -104,7 +99,7 @@ TEST_F(WatchProgram, SavesSnapshotsTwentyAnalysesApartWithRowsAndTheProgramRunFo
     ASSERT_GE(saved.size(), 4u);
     EXPECT_EQ(saved[1], "xx8.jpg");
     for (std::size_t i = 1; i < saved.size(); ++i) {
-        const PictureSize size = bmpSize(inFolder("snaps/" + saved[i]));
+        const PictureSize size = jpegSize(inFolder("snaps/" + saved[i]));
         EXPECT_EQ(size.width, 640) << saved[i];
         EXPECT_EQ(size.height, 480) << saved[i];
     }
@@ -251,8 +246,7 @@ TEST_F(WatchProgram, StopSignalDuringASaveLeavesWholeSnapshotsAndRowsOnly) {
         << "a file that is not a snapshot was left";
     for (const std::string& name : saved) {
         const std::string path = inFolder("snaps/" + name);
-        EXPECT_EQ(bmpSize(path).width, 640) << name;
-        EXPECT_EQ(fs::file_size(path), 54u + 640u * 480u * 3u) << name;
+        EXPECT_EQ(jpegSize(path).width, 640) << name;
     }
     const std::string table = contentOf(inFolder("found.csv"));
     ASSERT_FALSE(table.empty());
@@ -272,8 +266,9 @@ TEST_F(WatchProgram, FailedSavesAreToldAtMostOnceASecondWithTheirNumbersUsedUp) 
         R"(brelk-watch: snaps/xx(\d+)\.jpg: [^(]+( \((\d+) more snapshots? not written since the line before\))?)");
     const auto run = std::make_unique<WatchRun>(
         folder_,
-        std::vector<std::string>{"--source", camera.uri(), "--threshold", "-1", "--out", "snaps",
-                                 "--csv", "found.csv", "--on-snapshot", inFolder("hook")},
+        std::vector<std::string>{"--source", camera.uri(), "--threshold", "-1", "--format", "bmp",
+                                 "--out", "snaps", "--csv", "found.csv", "--on-snapshot",
+                                 inFolder("hook")},
         100000);
     ASSERT_TRUE(pollUntil([&] { return run->err().find("more snapshot") != std::string::npos; },
                           seconds(20)))
@@ -321,7 +316,7 @@ TEST_F(WatchProgram, RecordingPlaysAtItsPaceAndEndsTheRunWithSnapshotsAtItsSize)
     EXPECT_EQ(run->err(), "");
     const std::vector<std::string> saved = snapshots();
     ASSERT_EQ(saved.size(), 1u);
-    const PictureSize size = bmpSize(inFolder("snaps/xx1.jpg"));
+    const PictureSize size = jpegSize(inFolder("snaps/xx1.jpg"));
     EXPECT_EQ(size.width, 800);
     EXPECT_EQ(size.height, 600);
 }
@@ -334,6 +329,74 @@ TEST_F(WatchProgram, SourceThatCannotBeTriedIsRefused) {
         ASSERT_EQ(lines.size(), 2u) << run->err();
         EXPECT_EQ(lines[1], "Try 'brelk-watch --help' for more information.");
     }
+}
+
+// A snapshot every 20 analyses: the newest three stay, and no other file.
+TEST_F(WatchProgram, KeepsItsLimitOverARunOfManySnapshotsAndLeavesOtherFiles) {
+    RtspTestServer camera;
+    ASSERT_TRUE(camera.start(kGrey));
+    for (const char* foreign : {"notes.txt", "xx01.jpg", "xx2.jpeg"}) {
+        std::ofstream(inFolder("snaps/") + foreign) << foreign;
+    }
+    const auto run =
+        start({"--source", camera.uri(), "--threshold", "-1", "--out", "snaps", "--keep", "3"});
+    std::size_t most = 0;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const std::vector<std::string> saved = snapshots();
+            most = std::max(most, saved.size());
+            return !saved.empty() && saved.back() == "xx10.jpg";
+        },
+        seconds(30)))
+        << run->err();
+    run->signal(SIGTERM);
+    ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();
+
+    // One more for a moment at most: removing follows the writing.
+    EXPECT_LE(most, 4u);
+    const std::vector<std::string> saved = snapshots();
+    ASSERT_EQ(saved.size(), 3u);
+    const int newest = std::stoi(saved.back().substr(2));
+    EXPECT_EQ(saved,
+              (std::vector<std::string>{"xx" + std::to_string(newest - 2) + ".jpg",
+                                        "xx" + std::to_string(newest - 1) + ".jpg", saved.back()}));
+    for (const char* foreign : {"notes.txt", "xx01.jpg", "xx2.jpeg"}) {
+        EXPECT_EQ(contentOf(inFolder("snaps/") + foreign), foreign);
+    }
+    EXPECT_EQ(run->err(), "");
+}
+
+// A 2 MiB file system that another program's file has nearly filled.
+TEST_F(WatchProgram, ADiskBelowTheFreeFloorHoldsSavingWithOneLineUntilSpaceComesBack) {
+    const SmallFileSystem disk(inFolder("snaps"), 2 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    writeFileOfSize(inFolder("snaps/other"), 3 << 19);
+    RtspTestServer camera;
+    ASSERT_TRUE(camera.start(kGrey));
+    const auto run = start(
+        {"--source", camera.uri(), "--threshold", "-1", "--out", "snaps", "--min-free", "1M"});
+    ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(20)));
+    // Several snapshots fall due meanwhile.
+    std::this_thread::sleep_for(seconds(3));
+    EXPECT_EQ(
+        linesOf(run->err()),
+        std::vector<std::string>{"brelk-watch: snaps: 0.5 MB free, less than the 1.0 MB to keep "
+                                 "free, and no older snapshot left to remove: snapshot not "
+                                 "saved"});
+    EXPECT_TRUE(snapshots().empty());
+
+    fs::remove(inFolder("snaps/other"));
+    ASSERT_TRUE(pollUntil([&] { return !snapshots().empty(); }, seconds(10))) << run->err();
+    run->signal(SIGTERM);
+    ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();
+    const std::vector<std::string> lines = linesOf(run->err());
+    ASSERT_EQ(lines.size(), 2u) << run->err();
+    EXPECT_TRUE(std::regex_match(
+        lines[1],
+        std::regex(R"(brelk-watch: snaps: saving again \([1-9]\d* more not saved before\))")))
+        << lines[1];
 }
 
 }  // namespace
