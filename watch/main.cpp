@@ -95,8 +95,14 @@ int watch(const WatchOptions& options) {
     }
     web::WatchView* shown = page ? &page->view() : nullptr;
     Watch watch(source,
-                {{options.threshold, options.filter}, folder, &retention, table.get(), hook,
-                 saveReport, stderr, shown},
+                {{options.threshold, options.filter},
+                 folder,
+                 &retention,
+                 table.get(),
+                 hook,
+                 saveReport,
+                 stderr,
+                 shown},
                 Watch::Clock::now());
     const int status = watchUntilStopped(watch);
     if (table && !table->close(&problem)) {

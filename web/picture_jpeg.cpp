@@ -1,8 +1,9 @@
 #include "web/picture_jpeg.h"
 
-#include <turbojpeg.h>
+#include <cstdint>
+#include <vector>
 
-#include <memory>
+#include "snapshot_file/jpeg_picture.h"
 
 namespace web {
 
@@ -14,18 +15,12 @@ constexpr int kQuality = 75;
 }  // namespace
 
 std::string pictureJpeg(const Picture& picture) {
-    const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    if (!encoder || tjCompress2(encoder.get(), picture.pixels.data(), picture.width,
-                                picture.width * 4, picture.height, TJPF_BGRX, &bytes, &size,
-                                TJSAMP_420, kQuality, TJFLAG_FASTDCT) != 0) {
-        tjFree(bytes);
+    std::vector<std::uint8_t> bytes;
+    if (encodeJpeg(picture.pixels.data(), picture.width, picture.height, picture.width * 4,
+                   kQuality, &bytes)) {
         return {};
     }
-    std::string jpeg(reinterpret_cast<const char*>(bytes), size);
-    tjFree(bytes);
-    return jpeg;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace web
