@@ -89,6 +89,9 @@ bool SnapshotRetention::start(std::string* problem) {
         add(entry->d_name);
     }
     ::closedir(listing);
+    // Before the first snapshot can fall due, so that a disk found full
+    // holds it back.
+    keepLimits();
     thread_ = std::thread([this] { run(); });
     return true;
 }
@@ -137,6 +140,12 @@ void SnapshotRetention::sayHeld() {
 void SnapshotRetention::run() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
+        const auto due = [this] { return stop_ || !written_.empty(); };
+        if (savingHeld_.load()) {
+            wake_.wait_for(guard, kFreeSpaceLook, due);
+        } else {
+            wake_.wait(guard, due);
+        }
         std::vector<std::string> written;
         written.swap(written_);
         const bool stopping = stop_;
@@ -148,12 +157,6 @@ void SnapshotRetention::run() {
         guard.lock();
         if (stopping && written_.empty()) {
             return;
-        }
-        const auto due = [this] { return stop_ || !written_.empty(); };
-        if (savingHeld_.load()) {
-            wake_.wait_for(guard, kFreeSpaceLook, due);
-        } else {
-            wake_.wait(guard, due);
         }
     }
 }

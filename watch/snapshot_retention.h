@@ -32,8 +32,8 @@ class SnapshotRetention {
     ~SnapshotRetention();
 
     // Lists the snapshots already in the folder, the one look at all of it,
-    // and starts keeping the limits. False, with `problem`, when the folder
-    // cannot be read.
+    // keeps the limits once and goes on keeping them in the background.
+    // False, with `problem`, when the folder cannot be read.
     bool start(std::string* problem);
 
     // A snapshot just written under `fileName`; the limits are kept again

@@ -66,7 +66,7 @@ TEST(PageEndpoints, ServeThePageTheFiguresThePictureAndTheSnapshotsByTheirNumber
              {"/page.js", 200, "text/javascript; charset=utf-8"},
              {"/state", 200, "application/json"},
              {"/picture.jpg", 200, "image/jpeg"},
-             {"/snapshots/1", 200, "image/bmp"},
+             {"/snapshots/1", 200, "image/jpeg"},
              {"/snapshots/2", 404, "text/plain; charset=utf-8"},
              {"/favicon.ico", 404, "text/plain; charset=utf-8"},
          }) {
