@@ -12,6 +12,9 @@ const $ = (id) => document.getElementById(id);
 let pictureNumber = 0;
 let drawnBand = "";
 let listedSnapshots = "";
+// Counts the tokens given, so that an answer to a request sent before the
+// last one does not ask again.
+let tokensGiven = 0;
 
 function line(x1, y1, x2, y2) {
   const element = document.createElementNS(svg, "line");
@@ -114,14 +117,16 @@ function askForToken() {
     event.preventDefault();
     document.cookie = "brelk-token=" + $("token").value.trim() +
       "; path=/; max-age=31536000; SameSite=Strict";
+    tokensGiven++;
     form.hidden = true;
   }, { once: true });
 }
 
 async function pollState() {
+  const sentWith = tokensGiven;
   try {
     const answer = await fetch("state", { cache: "no-store" });
-    if (answer.status === 401) {
+    if (answer.status === 401 && sentWith === tokensGiven) {
       askForToken();
     } else if (answer.ok) {
       show(await answer.json());
