@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ thread_local bool turningAway = false;
 // When the connection a worker serves was accepted: its time runs from then,
 // also while it waited for the worker.
 thread_local Clock::time_point acceptedAt;
+
+constexpr int kWorkerNiceness = 10;
 
 constexpr char kBusy[] =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
@@ -71,6 +74,8 @@ class BoundedQueue : public httplib::TaskQueue {
 
   private:
     void work() {
+        // Where the machine is busy, the tick comes before whoever watches.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNiceness);
         for (;;) {
             Waiting job;
             {
@@ -274,7 +279,11 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
     }
     DeadlineStream stream(sock, stopPipe_[0], limits_);
     bool closed = false;
-    const bool served = process_request(stream, true, closed, [](httplib::Request&) {});
+    // Pictures do not shrink, and compressing the figures twice a second
+    // would cost more than sending them.
+    const bool served = process_request(stream, true, closed, [](httplib::Request& request) {
+        request.headers.erase("Accept-Encoding");
+    });
     closeGently(sock);
     return served;
 }

@@ -28,7 +28,6 @@ constexpr milliseconds kPictureWait{500};
 
 const httplib::Headers kPageHeaders = {
     {"X-Content-Type-Options", "nosniff"},
-    {"Cache-Control", "no-store"},
     {"Referrer-Policy", "no-referrer"},
     {"X-Frame-Options", "DENY"},
     {"Content-Security-Policy",
@@ -82,7 +81,17 @@ const char* pictureType(const char* head, ssize_t length) {
     return "application/octet-stream";
 }
 
+// What changes from one request to the next is never kept; a snapshot never
+// changes, so that its thumbnail is fetched once.
+void changing(httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+}
+void lasting(httplib::Response& res) {
+    res.set_header("Cache-Control", "private, max-age=86400, immutable");
+}
+
 void plainAnswer(httplib::Response& res, int status, const char* text) {
+    changing(res);
     res.status = status;
     res.set_content(std::string(text) + "\n", "text/plain; charset=utf-8");
 }
@@ -126,11 +135,13 @@ struct PageServer::Routes {
             plainAnswer(res, 404, "Not found");
             return;
         }
+        changing(res);
         res.set_content(page->content.data(), page->content.size(),
                         std::string(page->contentType).c_str());
     }
 
     void state(httplib::Response& res) {
+        changing(res);
         res.set_content(stateDocument(view.figures(), view.source(), view.snapshots()),
                         "application/json");
     }
@@ -141,6 +152,7 @@ struct PageServer::Routes {
             plainAnswer(res, 503, "No picture yet");
             return;
         }
+        changing(res);
         res.set_content_provider(
             jpeg->size(), "image/jpeg",
             [jpeg](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -169,6 +181,7 @@ struct PageServer::Routes {
             ::close(*held);
             delete held;
         });
+        lasting(res);
         res.set_content_provider(
             static_cast<std::size_t>(status.st_size), type,
             [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

@@ -116,7 +116,11 @@ bool WatchView::nextPicture(Picture* picture, std::chrono::milliseconds wait) {
     if (!pictureCame_.wait_for(lock, wait, [this] { return pictureFresh_; })) {
         return false;
     }
-    std::swap(*picture, picture_);
+    // Both buffers keep their size from one picture to the next.
+    picture->pixels.assign(picture_.pixels.begin(), picture_.pixels.end());
+    picture->width = picture_.width;
+    picture->height = picture_.height;
+    picture->analysis = picture_.analysis;
     pictureFresh_ = false;
     return true;
 }

@@ -90,7 +90,7 @@ class WatchView {
     std::vector<ListedSnapshot> snapshots() const;
     std::optional<ListedSnapshot> snapshot(int number) const;
     // Asks the tick for its next picture and waits at most `wait` for it:
-    // true with `picture` filled (its buffer reused) when it came.
+    // true with `picture` filled when it came.
     bool nextPicture(Picture* picture, std::chrono::milliseconds wait);
 
   private:

@@ -113,9 +113,10 @@ TEST(PageInABrowser, ShowsThePictureTheBandTheSnapshotsAndTheCameraGoingAwayAndB
         pollUntil([&] { return looksLike(browser.run(kPictureColour), kBlue); }, seconds(10)));
     // The blue against the grey background: a new snapshot, listed first.
     EXPECT_TRUE(pollUntil([&] { return browser.run(kThumbnailsShown).toInt() == 2; }, seconds(15)));
-    EXPECT_EQ(browser.run("return document.querySelector('#snapshot-list a').getAttribute('href')")
-                  .toString(),
-              "snapshots/2");
+    EXPECT_TRUE(
+        browser.run("return document.querySelector('#snapshot-list a').getAttribute('href')")
+            .toString()
+            .startsWith("snapshots/2?"));
 }
 
 TEST(PageInABrowser, AsksForTheTokenOnceAndThenShowsThePicture) {

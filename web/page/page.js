@@ -82,7 +82,8 @@ function showSnapshots(snapshots) {
   $("snapshot-list").replaceChildren(...snapshots.map((snapshot) => {
     const item = document.createElement("li");
     const link = document.createElement("a");
-    link.href = "snapshots/" + snapshot.number;
+    // The time tells a number used again in another run from the one kept.
+    link.href = "snapshots/" + snapshot.number + "?" + encodeURIComponent(snapshot.time);
     link.target = "_blank";
     const thumbnail = document.createElement("img");
     thumbnail.src = link.href;
