@@ -38,6 +38,8 @@ source "$here/thread_shares.sh"
 # shellcheck source=bench/mjpeg_camera.sh
 source "$here/mjpeg_camera.sh"
 start_mjpeg_camera "$build" "$scratch"
+# shellcheck disable=SC2154 # set by start_mjpeg_camera
+camera_uri="$mjpeg_uri"
 helpers+=("$mjpeg_camera_pid")
 sleep 1
 
@@ -68,7 +70,7 @@ PYTHON
 tick_pace() {
     local folder="$scratch/snaps-$2"
     mkdir -p "$folder"
-    "$build/bench/page_tick_cost" "$mjpeg_uri" "$seconds" "$folder" >"$scratch/pace-$2" &
+    "$build/bench/page_tick_cost" "$camera_uri" "$seconds" "$folder" >"$scratch/pace-$2" &
     local runner=$!
     until grep -q '^page ' "$scratch/pace-$2" 2>/dev/null; do sleep 0.1; done
     if [ "$2" -gt 0 ]; then
@@ -91,7 +93,7 @@ core_share() {
     local run="$scratch/run"
     rm -rf "$run"
     mkdir -p "$run"
-    "$build/watch/brelk-watch" --source "$mjpeg_uri" --out "$run" "$@" 2>"$run/err" &
+    "$build/watch/brelk-watch" --source "$camera_uri" --out "$run" "$@" 2>"$run/err" &
     local pid=$!
     if [ $# -gt 0 ]; then
         until grep -q 'the page is at' "$run/err" 2>/dev/null; do sleep 0.1; done

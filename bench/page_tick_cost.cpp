@@ -34,8 +34,8 @@ void report(const char* what, std::vector<double> values) {
     const auto at = [&](double share) {
         return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
     };
-    std::printf("%-22s median %6.2f ms, 99th %6.2f ms, largest %6.2f ms\n", what, at(0.5),
-                at(0.99), values.back());
+    std::printf("%-22s median %6.2f ms, 99th %6.2f ms, largest %6.2f ms\n", what, at(0.5), at(0.99),
+                values.back());
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ int main(int argc, char* argv[]) {
         durations.push_back(milliseconds(Clock::now() - start));
         next = std::max(next + kTickInterval, Clock::now());
     }
-    const long late = std::count_if(lateness.begin(), lateness.end(),
-                                    [](double late) { return late > 10.0; });
+    const long late =
+        std::count_if(lateness.begin(), lateness.end(), [](double late) { return late > 10.0; });
     std::printf("ticks %zu, begun more than 10 ms late: %ld\n", lateness.size(), late);
     report("tick begun late by", lateness);
     report("tick took", durations);
