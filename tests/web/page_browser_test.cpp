@@ -120,9 +120,8 @@ TEST(PageInABrowser, ShowsThePictureTheBandTheSnapshotsAndTheCameraGoingAwayAndB
 }
 
 TEST(PageInABrowser, AsksForTheTokenOnceAndThenShowsThePicture) {
-    const std::string tokenFile = ::testing::TempDir() + "browser-token";
     const std::string token = "the-token-of-this-page";
-    std::ofstream(tokenFile) << token << "\n";
+    const std::string tokenFile = tokenFileOf(token);
     WatchedPage page({"--listen-token-file", tokenFile}, token);
     ASSERT_TRUE(page.ready()) << page.run().err();
     BrowserSession browser;

@@ -132,9 +132,8 @@ TEST(PageEndpoints, RefuseTraversalOtherMethodsAndOtherHostNames) {
 }
 
 TEST(PageEndpoints, WithATokenOnlyThePageItselfIsOpenAndTheRestNeedsTheToken) {
-    const std::string tokenFile = ::testing::TempDir() + "page-token";
     const std::string token = "s3cret-t0ken-of-the-page";
-    std::ofstream(tokenFile) << token << "\n";
+    const std::string tokenFile = tokenFileOf(token);
     WatchedPage page({"--listen-token-file", tokenFile}, token);
     ASSERT_TRUE(page.ready()) << page.run().err();
     const int port = page.port();
@@ -261,8 +260,7 @@ TEST(PageOptions, AnAddressBeyondThisMachineNeedsAToken) {
         std::vector<std::string> arguments;
         const char* said;
     };
-    const std::string shortToken = ::testing::TempDir() + "short-token";
-    std::ofstream(shortToken) << "short\n";
+    const std::string shortToken = tokenFileOf("short");
     for (const Case& refused : std::vector<Case>{
              {{"--listen", "0.0.0.0:8080"}, "--listen-token-file"},
              {{"--listen", "[::]:8080"}, "--listen-token-file"},

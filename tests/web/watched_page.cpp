@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "tests/support/repeat_until.h"
@@ -64,6 +65,15 @@ long WatchedPage::analyses() const {
         return -1;
     }
     return std::stol(found[1]);
+}
+
+std::string tokenFileOf(const std::string& token) {
+    const std::string path = (fs::temp_directory_path() /
+                              ("page-token-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                 .string();
+    std::ofstream(path) << token << "\n";
+    return path;
 }
 
 int freeLoopbackPort() {

@@ -42,5 +42,9 @@ class WatchedPage {
     int port_ = 0;
 };
 
+// A file of this test's own that holds `token`, as --listen-token-file
+// reads it.
+std::string tokenFileOf(const std::string& token);
+
 // A port of 127.0.0.1 nobody listened on a moment ago.
 int freeLoopbackPort();
