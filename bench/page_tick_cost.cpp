@@ -48,7 +48,8 @@ int main(int argc, char* argv[]) {
     const frame_source::SourceName name = frame_source::SourceName::uri(argv[1]);
     const auto span = std::chrono::seconds(std::atoi(argv[2]));
     std::string problem;
-    SnapshotFolder folder(argv[3]);
+    // As brelk-watch saves them by default.
+    SnapshotFolder folder(argv[3], SnapshotFormat{PictureFormat::Jpeg});
     const std::unique_ptr<web::WatchPage> page =
         web::WatchPage::start({"127.0.0.1", 0, true}, "", name.forMessages(), &problem);
     if (!folder.prepare(&problem) || !page) {
@@ -62,7 +63,8 @@ int main(int argc, char* argv[]) {
     source.open();
     SnapshotHook hook("", stderr);
     SaveReport saveReport("page_tick_cost");
-    Watch watch(source, {{50000, 4}, folder, nullptr, hook, saveReport, stderr, &page->view()},
+    Watch watch(source,
+                {{50000, 4}, folder, nullptr, nullptr, hook, saveReport, stderr, &page->view()},
                 Clock::now());
 
     std::vector<double> lateness;
