@@ -85,6 +85,18 @@ Option wholeNumber(const char* name, int* target) {
             }};
 }
 
+Option numberFromTo(const char* name, int* target, int lowest, int highest) {
+    return {name, true, [name, target, lowest, highest](const char* value) {
+                int number = 0;
+                if (parseWholeNumber(value, &number) && number >= lowest && number <= highest) {
+                    *target = number;
+                    return std::string();
+                }
+                return std::string("--") + name + ": '" + value + "' is not a whole number from " +
+                       std::to_string(lowest) + " to " + std::to_string(highest);
+            }};
+}
+
 bool parseWholeNumber(const char* text, int* value) {
     const char* digits = text + (*text == '+' || *text == '-');
     if (*digits < '0' || *digits > '9') {

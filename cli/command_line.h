@@ -34,6 +34,8 @@ Option text(const char* name, std::string* target);
 // line a trailing "k" or a number past the range is a slip to point out,
 // not something to read around.
 Option wholeNumber(const char* name, int* target);
+// A whole number as above, from `lowest` to `highest`.
+Option numberFromTo(const char* name, int* target, int lowest, int highest);
 
 enum class Request { Run, Help, Version, Refused };
 

@@ -11,6 +11,7 @@
 #include "scan/csv_table.h"
 #include "scan/options.h"
 #include "scan/progress_line.h"
+#include "scan/recording_line.h"
 #include "scan/recording_scan.h"
 #include "scan/snapshot_folder.h"
 #include "signals/stop_request.h"
@@ -50,14 +51,17 @@ int scanAll(const ScanOptions& options) {
 
     ProgressLine progress(::isatty(STDERR_FILENO) == 1);
     SaveReport saveReport("brelk-scan");
+    RecordingLine recordings(options.recordings, segmentPlanFor(options.segments));
     const ScanOutputs outputs{
-        {options.threshold, options.filter}, folder.get(), table.get(), progress, saveReport};
+        {options.threshold, options.filter},
+        folder.get(),
+        table.get(),
+        progress,
+        saveReport,
+        [&recordings](const SegmentedFrames& current) { recordings.lookAhead(current); }};
     bool allScanned = true;
-    for (const std::string& recording : options.recordings) {
-        if (stopSignal() != 0) {
-            break;
-        }
-        allScanned = scanRecording(recording, outputs) && allScanned;
+    while (!recordings.empty() && stopSignal() == 0) {
+        allScanned = scanRecording(*recordings.take(), outputs) && allScanned;
     }
     if (table && !table->close(&problem)) {
         sayProblem(stderr, "brelk-scan", table->fileName(), problem);

@@ -27,6 +27,10 @@ const cli::Program kBrelkScan = {
     "                  and the 25 zone values that asked for it; an existing\n"
     "                  FILE is replaced only when it is such a table\n"
     "  --no-snapshots  save no pictures; the table alone\n"
+    "  --segments N    decode each recording in segments, N at once (1 to 64),\n"
+    "                  each from a key frame; the frames are analysed in order,\n"
+    "                  as from one decoder (default: one for each processor\n"
+    "                  core it may use; 1 decodes each recording in one run)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -53,6 +57,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                                  cli::flag("no-snapshots", &noSnapshots),
                                  cli::pictureFormat(&options.snapshotFormat),
                                  cli::jpegQuality(&options.snapshotFormat, &qualityGiven),
+                                 cli::numberFromTo("segments", &options.segments, 1, kMostSegments),
                              });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     options.snapshots = !noSnapshots;

@@ -20,6 +20,9 @@ struct ScanOptions {
     // JPEG, as brelk-watch writes them: a scan of hours of HD recordings
     // would otherwise fill gigabytes with 6 MB pictures named .jpg.
     SnapshotFormat snapshotFormat{PictureFormat::Jpeg};
+    // Parts of a recording decoded at once; 0: one for each core the
+    // program may run on.
+    int segments = 0;
     std::vector<std::string> recordings;
 };
 
@@ -27,6 +30,10 @@ struct CommandLine {
     cli::Reading reading;
     ScanOptions options;
 };
+
+// More parts than this gain nothing on any machine of today and each costs
+// a decoder.
+constexpr int kMostSegments = 64;
 
 extern const cli::Program kBrelkScan;
 

@@ -6,11 +6,11 @@
 #include "messages/save_report.h"
 #include "scan/csv_table.h"
 #include "scan/progress_line.h"
-#include "scan/recording_source.h"
+#include "scan/recording_line.h"
 #include "scan/riff_length.h"
+#include "scan/segmented_frames.h"
 #include "scan/snapshot_folder.h"
 #include "signals/stop_request.h"
-#include "source/frame_sequence.h"
 
 namespace {
 
@@ -24,7 +24,12 @@ class RecordingSnapshots : public SnapshotHandler {
     RecordingSnapshots(const std::string& recording, const ScanOutputs& outputs)
         : recording_(recording), outputs_(outputs) {}
 
-    void frameArrived(const frame_source::Frame& frame) { frame_ = &frame; }
+    // The frame's number in the recording, which a segment's own count
+    // does not give.
+    void frameArrived(const frame_source::Frame& frame, long number) {
+        frame_ = &frame;
+        frameNumber_ = number;
+    }
 
     void snapshotDue(const DueSnapshot& due) override {
         std::string saved;
@@ -42,7 +47,7 @@ class RecordingSnapshots : public SnapshotHandler {
             outputs_.table->write({{},
                                    recording_,
                                    saved,
-                                   frame_->number(),
+                                   frameNumber_,
                                    frame_->seconds(),
                                    due.trigger->total,
                                    due.trigger->zones});
@@ -56,20 +61,21 @@ class RecordingSnapshots : public SnapshotHandler {
     const ScanOutputs& outputs_;
     // The frame of the tick under way.
     const frame_source::Frame* frame_ = nullptr;
+    long frameNumber_ = 0;
     bool failed_ = false;
 };
 
 }  // namespace
 
-bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
+bool scanRecording(OpenedRecording& opened, const ScanOutputs& outputs) {
     // A camera's password is never shown, nor written into the table.
-    const std::string recording = frame_source::withoutCredentials(argument);
-    const RecordingSource source = locateRecording(argument);
+    const std::string& recording = opened.name;
+    const RecordingSource& source = opened.source;
     if (!source.problem.empty()) {
         sayProblem(stderr, "brelk-scan", recording, source.problem);
         return false;
     }
-    frame_source::FrameSequence frames(source.name);
+    SegmentedFrames& frames = *opened.frames;
     RecordingSnapshots snapshots(recording, outputs);
     resetAnalysis(outputs.settings);
     outputs.progress.start(recording);
@@ -78,10 +84,13 @@ bool scanRecording(const std::string& argument, const ScanOutputs& outputs) {
     long frameNumber = 0;
     while (stopSignal() == 0 && (step = frames.next()) == frame_source::SequenceStep::kFrame) {
         const frame_source::Frame& frame = *frames.frame();
-        frameNumber = frame.number();
-        snapshots.frameArrived(frame);
+        frameNumber = frames.frameNumber();
+        snapshots.frameArrived(frame, frameNumber);
         tickFrame(videoFrameOf(frame.shown()), outputs.settings, snapshots);
         outputs.progress.update(frameNumber, frames.frameCount());
+        if (outputs.afterFrame) {
+            outputs.afterFrame(frames);
+        }
     }
     outputs.progress.finish();
     if (stopSignal() != 0) {

@@ -3,11 +3,13 @@
 // One recording from the first frame to the last, through brelk's analysis,
 // with its snapshots, its table rows and its progress line.
 
-#include <string>
+#include <functional>
 
 #include "analysis/frame_tick.h"
 
 class CsvTable;
+class SegmentedFrames;
+struct OpenedRecording;
 class SaveReport;
 class ProgressLine;
 class SnapshotFolder;
@@ -20,9 +22,11 @@ struct ScanOutputs {
     CsvTable* table;
     ProgressLine& progress;
     SaveReport& saveReport;
+    // Called after each frame, with the recording's frames.
+    std::function<void(const SegmentedFrames&)> afterFrame;
 };
 
 // False when the recording, or a snapshot of it, failed; each failure has
 // been reported on standard error by then. A stop signal ends the scan
 // after the frame it came in.
-bool scanRecording(const std::string& recording, const ScanOutputs& outputs);
+bool scanRecording(OpenedRecording& recording, const ScanOutputs& outputs);

@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -27,9 +28,12 @@ namespace {
 constexpr const char* kFrameCaps =
     "video/x-raw,format={BGRA,BGRx,RGBA,RGBx,ARGB,xRGB,ABGR,xBGR,RGB,BGR,I420,YV12,NV12,NV21,"
     "Y42B,Y444,Y41B,NV16,NV24,YUY2,UYVY,YVYU,GRAY8}";
-// Frames decoded ahead of a reader that takes every frame: enough to ride
-// over a slow frame on either side.
-constexpr std::size_t kQueuedFrames = 4;
+// Decoding from the key frame at or before a time, which is delivered first.
+constexpr auto kKeyFrameBefore = static_cast<GstSeekFlags>(
+    GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);
+
+// Never shown: a segment that cannot start is read by the one before it.
+constexpr char kNoKeyFrameStart[] = "it cannot be read from a key frame on";
 
 bool startsWith(const char* text, const char* prefix) {
     return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -55,6 +59,19 @@ unsigned shownPictureThreads(Delivery delivery) {
 }
 
 }  // namespace
+
+// The seek to a reader's key frame, made once the pipeline has prerolled,
+// from a thread of GStreamer's own: never from a streaming thread, and never
+// after the pipeline is torn down.
+struct KeyFrameSeek {
+    double seconds;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool asked = false;
+    bool running = false;
+    bool stopping = false;
+    bool refused = false;
+};
 
 struct FramePipeline::State {
     SourceName name;
@@ -94,8 +111,28 @@ struct FramePipeline::State {
     // Touched by the appsink's streaming thread only.
     ShownPictureMaker shownMaker;
 
-    State(const SourceName& sourceName, Delivery how)
-        : name(sourceName), delivery(how), shownMaker(shownPictureThreads(how)) {}
+    // Frames decoded ahead of a reader that takes every frame.
+    std::size_t queuedFrames;
+    long framesQueued = 0;
+    std::optional<double> firstSeconds;
+    std::size_t frameBytes = 0;
+    // Decoding stops after the first frame at or past it.
+    std::optional<double> stopSeconds;
+    bool stopFrameQueued = false;
+    // Threads of a decoder that can use several; 0: its own choice.
+    int decoderThreads;
+    // From a new start until its flush has passed the sink: frames still
+    // coming are from before it.
+    bool restarting = false;
+    // Only for a reader that starts at a key frame.
+    std::shared_ptr<KeyFrameSeek> seek;
+
+    State(const SourceName& sourceName, Delivery how, const ReadingPlan& plan)
+        : name(sourceName),
+          delivery(how),
+          shownMaker(shownPictureThreads(how)),
+          queuedFrames(std::max<std::size_t>(plan.queuedFrames, 1)),
+          decoderThreads(how == Delivery::kEveryFrame ? plan.decoderThreads : 0) {}
 };
 
 namespace {
@@ -141,6 +178,14 @@ std::optional<double> streamSecondsOf(GstSample* sample) {
     return static_cast<double>(time) / GST_SECOND;
 }
 
+// What a frame holds: the decoded picture and the shown one, which for a
+// source of the shown size may be the same.
+std::size_t bytesHeld(GstSample* sample, const Frame& frame) {
+    const PixelView& shown = frame.shown();
+    return gst_buffer_get_size(gst_sample_get_buffer(sample)) +
+           static_cast<std::size_t>(shown.rowBytes) * static_cast<std::size_t>(shown.height);
+}
+
 // On the appsink's streaming thread: the shown picture is made here, so the
 // reader only ever takes finished frames.
 GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
@@ -153,10 +198,15 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
     long number;
     {
         std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->restarting) {
+            gst_sample_unref(sample);
+            return GST_FLOW_FLUSHING;
+        }
         number = ++state->framesDecoded;
     }
     double framesPerSecond = 0;
     FramePtr frame = makeSampleFrame(sample, state->shownMaker, seconds, number, &framesPerSecond);
+    const std::size_t frameBytes = frame ? bytesHeld(sample, *frame) : 0;
     gst_sample_unref(sample);
     if (!frame) {
         return GST_FLOW_OK;
@@ -166,16 +216,81 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
     if (state->delivery == Delivery::kNewest) {
         state->frames.clear();
     } else {
-        state->changed.wait(
-            lock, [state] { return state->stopping || state->frames.size() < kQueuedFrames; });
-        if (state->stopping) {
+        state->changed.wait(lock, [state] {
+            return state->stopping || state->restarting ||
+                   state->frames.size() < state->queuedFrames;
+        });
+        if (state->stopping || state->restarting) {
             return GST_FLOW_FLUSHING;
         }
     }
+    if (state->framesQueued++ == 0) {
+        state->firstSeconds = seconds;
+    }
+    state->frameBytes = frameBytes;
     state->framesPerSecond = framesPerSecond;
     state->frames.push_back(std::move(frame));
+    state->stopFrameQueued = seconds && state->stopSeconds && *seconds >= *state->stopSeconds;
     state->changed.notify_all();
+    if (!state->stopFrameQueued) {
+        return GST_FLOW_OK;
+    }
+    // Past its stop the decoder waits here for a new start: an end of the
+    // stream instead would reach the bus, where it would end the next
+    // segment read by this pipeline.
+    state->changed.wait(lock, [state] { return state->stopping || state->restarting; });
+    return GST_FLOW_FLUSHING;
+}
+
+void seekToKeyFrame(GstElement* pipeline, gpointer data) {
+    KeyFrameSeek& seek = **static_cast<std::shared_ptr<KeyFrameSeek>*>(data);
+    {
+        std::lock_guard<std::mutex> lock(seek.mutex);
+        if (seek.stopping) {
+            return;
+        }
+        seek.running = true;
+    }
+    const auto position = static_cast<gint64>(seek.seconds * GST_SECOND);
+    const bool sought =
+        gst_element_seek(pipeline, 1.0, GST_FORMAT_TIME, kKeyFrameBefore, GST_SEEK_TYPE_SET,
+                         position, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (sought) {
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    }
+    std::lock_guard<std::mutex> lock(seek.mutex);
+    seek.running = false;
+    seek.refused = !sought;
+    seek.done.notify_all();
+}
+
+// A reader that starts at a key frame prerolls from the first frame; the
+// seek then goes to the key frame and the pipeline plays from there.
+GstFlowReturn onPreroll(GstAppSink*, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    if (!state->seek) {
+        return GST_FLOW_OK;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state->seek->mutex);
+        if (state->seek->asked) {
+            return GST_FLOW_OK;
+        }
+        state->seek->asked = true;
+    }
+    gst_element_call_async(
+        state->pipeline, seekToKeyFrame, new std::shared_ptr<KeyFrameSeek>(state->seek),
+        [](gpointer data) { delete static_cast<std::shared_ptr<KeyFrameSeek>*>(data); });
     return GST_FLOW_OK;
+}
+
+GstPadProbeReturn onFlushed(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP) {
+        auto* state = static_cast<State*>(data);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->restarting = false;
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 // The reader waiting for a frame learns of the end at once.
@@ -194,12 +309,16 @@ bool hasProperty(GstElement* element, const char* name) {
 // which holds a picture back on each thread and keeps a frame's worth of
 // memory for each: a camera's picture is decoded slice by slice, as it
 // comes. A recording's keeps the default, frame threads on every core, for
-// throughput.
+// throughput, unless its reader shares the cores with readers of other
+// segments of it.
 void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
     const auto* state = static_cast<const State*>(data);
     if (state->delivery == Delivery::kNewest && hasProperty(element, "thread-type") &&
         hasProperty(element, "max-threads")) {
         gst_util_set_object_arg(G_OBJECT(element), "thread-type", "slice");
+    }
+    if (state->decoderThreads > 0 && hasProperty(element, "max-threads")) {
+        g_object_set(element, "max-threads", state->decoderThreads, nullptr);
     }
 }
 
@@ -250,9 +369,15 @@ bool build(State& state) {
                  "max-buffers", 1u, "drop", live ? TRUE : FALSE, nullptr);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = onNewSample;
+    callbacks.new_preroll = onPreroll;
     callbacks.eos = onEos;
     gst_app_sink_set_callbacks(GST_APP_SINK(state.sink), &callbacks, &state, nullptr);
 
+    if (state.delivery == Delivery::kEveryFrame) {
+        GstPad* sinkPad = gst_element_get_static_pad(state.sink, "sink");
+        gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, onFlushed, &state, nullptr);
+        gst_object_unref(sinkPad);
+    }
     g_signal_connect(state.pipeline, "deep-element-added", G_CALLBACK(onElementAdded), &state);
     g_signal_connect(decode, "pad-added", G_CALLBACK(onPadAdded), &state);
     g_signal_connect(decode, "no-more-pads", G_CALLBACK(onNoMorePads), &state);
@@ -316,9 +441,15 @@ void noteError(State& state, GstMessage* message) {
 
 }  // namespace
 
-FramePipeline::FramePipeline(const SourceName& name, Delivery delivery)
-    : state_(std::make_shared<State>(name, delivery)) {
+FramePipeline::FramePipeline(const SourceName& name, Delivery delivery, const ReadingPlan& plan)
+    : state_(std::make_shared<State>(name, delivery, plan)) {
     if (!gstreamerStarted(&state_->failure) || !build(*state_)) {
+        return;
+    }
+    if (delivery == Delivery::kEveryFrame && plan.fromKeyFrameBefore) {
+        state_->seek = std::make_shared<KeyFrameSeek>();
+        state_->seek->seconds = *plan.fromKeyFrameBefore;
+        gst_element_set_state(state_->pipeline, GST_STATE_PAUSED);
         return;
     }
     // A refused start leaves its reason on the bus, which status() reads.
@@ -339,6 +470,11 @@ FramePipeline::~FramePipeline() {
         state->stopping = true;
     }
     state->changed.notify_all();
+    if (state->seek) {
+        std::unique_lock<std::mutex> lock(state->seek->mutex);
+        state->seek->stopping = true;
+        state->seek->done.wait(lock, [&state] { return !state->seek->running; });
+    }
     if (state->pipeline == nullptr) {
         return;
     }
@@ -363,8 +499,9 @@ FramePipeline::~FramePipeline() {
 FramePtr FramePipeline::take(std::chrono::milliseconds wait) {
     State& state = *state_;
     std::unique_lock<std::mutex> lock(state.mutex);
-    state.changed.wait_for(lock, wait,
-                           [&state] { return !state.frames.empty() || state.streamEnded; });
+    state.changed.wait_for(lock, wait, [&state] {
+        return !state.frames.empty() || state.streamEnded || state.stopFrameQueued;
+    });
     if (state.frames.empty()) {
         return nullptr;
     }
@@ -376,6 +513,12 @@ FramePtr FramePipeline::take(std::chrono::milliseconds wait) {
 
 PipelineStatus FramePipeline::status() {
     State& state = *state_;
+    if (state.seek && state.failure.empty()) {
+        std::lock_guard<std::mutex> lock(state.seek->mutex);
+        if (state.seek->refused) {
+            state.failure = kNoKeyFrameStart;
+        }
+    }
     if (!state.failure.empty() || state.bus == nullptr) {
         return PipelineStatus::kFailed;
     }
@@ -425,6 +568,65 @@ std::optional<double> FramePipeline::durationSeconds() {
 double FramePipeline::framesPerSecond() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->framesPerSecond;
+}
+
+bool FramePipeline::seekable() {
+    if (state_->pipeline == nullptr) {
+        return false;
+    }
+    GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    if (gst_element_query(state_->pipeline, query)) {
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    }
+    gst_query_unref(query);
+    return seekable == TRUE;
+}
+
+std::optional<double> FramePipeline::firstSeconds() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->firstSeconds;
+}
+
+std::size_t FramePipeline::frameBytes() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->frameBytes;
+}
+
+void FramePipeline::stopAfter(double seconds) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stopSeconds = seconds;
+}
+
+bool FramePipeline::restartAt(double seconds) {
+    State& state = *state_;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.restarting = true;
+        state.frames.clear();
+        state.framesDecoded = 0;
+        state.framesQueued = 0;
+        state.firstSeconds.reset();
+        state.stopSeconds.reset();
+        state.stopFrameQueued = false;
+        state.streamEnded = false;
+    }
+    state.changed.notify_all();
+    if (state.pipeline != nullptr &&
+        gst_element_seek(state.pipeline, 1.0, GST_FORMAT_TIME, kKeyFrameBefore, GST_SEEK_TYPE_SET,
+                         static_cast<gint64>(seconds * GST_SECOND), GST_SEEK_TYPE_NONE,
+                         GST_CLOCK_TIME_NONE)) {
+        return true;
+    }
+    state.failure = kNoKeyFrameStart;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.restarting = false;
+    return false;
+}
+
+bool FramePipeline::stoppedAtEnd() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->stopFrameQueued && state_->frames.empty();
 }
 
 }  // namespace frame_source

@@ -29,8 +29,8 @@ struct FrameSequence::Pipeline {
     double endSeconds = 0;
     std::string failure;
 
-    explicit Pipeline(const SourceName& sourceName)
-        : name(sourceName), pipeline(sourceName, Delivery::kEveryFrame) {}
+    Pipeline(const SourceName& sourceName, const ReadingPlan& plan)
+        : name(sourceName), pipeline(sourceName, Delivery::kEveryFrame, plan) {}
 
     void learnTheSource() {
         duration = pipeline.durationSeconds();
@@ -65,8 +65,8 @@ struct FrameSequence::Pipeline {
     }
 };
 
-FrameSequence::FrameSequence(const SourceName& name)
-    : pipeline_(std::make_unique<Pipeline>(name)) {}
+FrameSequence::FrameSequence(const SourceName& name, const ReadingPlan& plan)
+    : pipeline_(std::make_unique<Pipeline>(name, plan)) {}
 
 FrameSequence::~FrameSequence() = default;
 
@@ -82,6 +82,9 @@ SequenceStep FrameSequence::next() {
             }
             state.noteEnd();
             return SequenceStep::kFrame;
+        }
+        if (state.pipeline.stoppedAtEnd()) {
+            return SequenceStep::kEnd;
         }
         switch (state.pipeline.status()) {
             case PipelineStatus::kPlaying:
@@ -107,6 +110,37 @@ std::optional<long> FrameSequence::frameCount() const {
 
 const std::string& FrameSequence::failure() const {
     return pipeline_->failure;
+}
+
+std::optional<double> FrameSequence::durationSeconds() {
+    return pipeline_->pipeline.durationSeconds();
+}
+
+double FrameSequence::framesPerSecond() const {
+    return pipeline_->pipeline.framesPerSecond();
+}
+
+bool FrameSequence::seekable() {
+    return pipeline_->pipeline.seekable();
+}
+
+std::optional<double> FrameSequence::firstSeconds() const {
+    return pipeline_->pipeline.firstSeconds();
+}
+
+std::size_t FrameSequence::frameBytes() const {
+    return pipeline_->pipeline.frameBytes();
+}
+
+void FrameSequence::stopAfter(double seconds) {
+    pipeline_->pipeline.stopAfter(seconds);
+}
+
+void FrameSequence::restartAt(double seconds) {
+    Pipeline& state = *pipeline_;
+    state.frame.reset();
+    state.endSeconds = 0;
+    state.pipeline.restartAt(seconds);
 }
 
 }  // namespace frame_source

@@ -6,11 +6,13 @@
 // caller's thread takes frames from. Used from one thread. Free of Qt and
 // GStreamer.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "source/frame.h"
+#include "source/reading_plan.h"
 #include "source/source_name.h"
 
 namespace frame_source {
@@ -20,7 +22,7 @@ enum class SequenceStep { kFrame, kEnd, kFailed };
 class FrameSequence {
   public:
     // Starts decoding at once.
-    explicit FrameSequence(const SourceName& name);
+    explicit FrameSequence(const SourceName& name, const ReadingPlan& plan = {});
     FrameSequence(const FrameSequence&) = delete;
     FrameSequence& operator=(const FrameSequence&) = delete;
     ~FrameSequence();
@@ -38,6 +40,22 @@ class FrameSequence {
     std::optional<long> frameCount() const;
     // In plain words, without naming the source.
     const std::string& failure() const;
+
+    // For reading one recording in parts at once; none of these waits.
+    // Empty until known, as the duration is before the first frame.
+    std::optional<double> durationSeconds();
+    double framesPerSecond() const;
+    bool seekable();
+    // The time of the first frame decoded, taken or not.
+    std::optional<double> firstSeconds() const;
+    // What the newest frame decoded holds in memory.
+    std::size_t frameBytes() const;
+    // Decoding ends after the first frame at or past `seconds`, which is
+    // still delivered; next() gives kEnd after it.
+    void stopAfter(double seconds);
+    // Reads on from the key frame at or before `seconds`, as a sequence
+    // made with that start would, reusing this one's decoder and memory.
+    void restartAt(double seconds);
 
   private:
     struct Pipeline;

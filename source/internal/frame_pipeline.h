@@ -6,11 +6,13 @@
 // each frame's shown picture.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "source/frame.h"
+#include "source/reading_plan.h"
 #include "source/source_name.h"
 
 namespace frame_source {
@@ -32,8 +34,8 @@ enum class PipelineStatus { kPlaying, kEnded, kFailed };
 class FramePipeline {
   public:
     // Starts playing at once; a source that cannot be opened leaves the
-    // pipeline failed, with its reason.
-    FramePipeline(const SourceName& name, Delivery delivery);
+    // pipeline failed, with its reason. The plan counts for kEveryFrame.
+    FramePipeline(const SourceName& name, Delivery delivery, const ReadingPlan& plan = {});
     FramePipeline(const FramePipeline&) = delete;
     FramePipeline& operator=(const FramePipeline&) = delete;
     ~FramePipeline();
@@ -48,6 +50,19 @@ class FramePipeline {
     // Known once the first frame is there.
     std::optional<double> durationSeconds();
     double framesPerSecond() const;
+    bool seekable();
+    // The time of the first frame decoded, without waiting for it.
+    std::optional<double> firstSeconds() const;
+    // The bytes the last frame decoded holds; 0 before the first.
+    std::size_t frameBytes() const;
+
+    // Decoding stops after the first frame at or past `seconds`, which is
+    // still delivered; stoppedAtEnd() once it is taken.
+    void stopAfter(double seconds);
+    bool stoppedAtEnd() const;
+    // Decoding goes on from the key frame at or before `seconds`, frames
+    // not taken dropped; false when the source cannot seek.
+    bool restartAt(double seconds);
 
     struct State;
 

@@ -16,7 +16,8 @@ TEST_F(CommandLineTest, HelpGoesToStandardOutput) {
     const ScanRun run = scan({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("Usage: brelk-scan [OPTION]... FILE...\n", 0), 0u) << run.out;
-    for (const char* option : {"--threshold", "--filter", "--out", "--csv", "--no-snapshots"}) {
+    for (const char* option :
+         {"--threshold", "--filter", "--out", "--csv", "--no-snapshots", "--segments"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(run.err, "");
@@ -75,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "--filter: '-2147483649'" + kRange},
         RefusedCase{"Fraction", {"--filter", "1.5", "a.avi"}, "--filter: '1.5'" + kRange},
         RefusedCase{"Word", {"--filter", "four", "a.avi"}, "--filter: 'four'" + kRange},
+        RefusedCase{"NoSegments",
+                    {"--segments", "0", "a.avi"},
+                    "--segments: '0' is not a whole number from 1 to 64"},
+        RefusedCase{"MoreSegmentsThanAnyMachineUses",
+                    {"--segments=65", "a.avi"},
+                    "--segments: '65' is not a whole number from 1 to 64"},
         RefusedCase{"NoRecording", {"--threshold", "5"}, "no recording given"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
