@@ -3,7 +3,9 @@
 # decoding of the same recording alone (filesrc ! decodebin ! fakesink
 # sync=false), with ffmpeg's decoding alone printed beside (installed as a
 # comparison only), the runs interleaved, and prints frames a second, times
-# real time and the ratio of the medians.
+# real time and the ratio of the medians: first for brelk-scan on one
+# decoder (--segments 1), then for its segmented scan on all cores and on
+# two (taskset -c 0,1), each beside GStreamer's decoding on the same cores.
 # bench/scan_speed.sh [RECORDING|hd] [ROUNDS]; BRELK_BUILD_FOLDER picks the
 # build folder (build-release).
 # Without RECORDING it takes vtest.avi, people walking past a fixed camera,
@@ -47,7 +49,8 @@ uri="file://$(realpath "$recording")"
 decode_only=(gst-launch-1.0 -q filesrc "location=$(realpath "$recording")" ! decodebin
     ! fakesink sync=false)
 ffmpeg_only=(ffmpeg -nostdin -v error -i "$(realpath "$recording")" -an -f null -)
-scan_only=("$scan" --no-snapshots "$recording")
+# One run: a single decoder, as the segmented scan below is held against.
+scan_only=("$scan" --no-snapshots --segments 1 "$recording")
 if ! command -v ffmpeg >/dev/null; then
     echo "Installing ffmpeg as a comparison"
     DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends ffmpeg >/dev/null
@@ -108,9 +111,51 @@ ffmpeg_median="$(printf '%s\n' "${ffmpeg_times[@]}" | median)"
 echo "medians of $rounds interleaved rounds:"
 report "GStreamer decoding alone" "$decode_median"
 report "ffmpeg decoding alone" "$ffmpeg_median"
-report "brelk-scan --no-snapshots" "$scan_median"
+report "brelk-scan --segments 1" "$scan_median"
 awk -v a="$scan_median" -v b="$decode_median" -v f="$ffmpeg_median" \
     'BEGIN { printf "ratio brelk-scan / GStreamer decoding: %.3f (goal: at most 1.2); / ffmpeg decoding: %.3f\n", a / b, a / f }'
 echo "all times, GStreamer decoding: ${decode_times[*]}"
 echo "all times, ffmpeg decoding: ${ffmpeg_times[*]}"
 echo "all times, brelk-scan: ${scan_times[*]}"
+
+# Segmented scans, brelk-scan's default: segments of the recording decoded
+# at once, one for each core it may use, beside GStreamer's decoding in one
+# pipeline on the same cores: all of them, and two (taskset -c 0,1). The
+# runs interleaved as above.
+segmented=("$scan" --no-snapshots "$recording")
+two_cores=(taskset -c 0,1)
+seconds_of "${segmented[@]}" >/dev/null
+all_decode_times=()
+all_scan_times=()
+two_decode_times=()
+two_scan_times=()
+for ((round = 0; round < rounds; ++round)); do
+    if ((round % 2 == 0)); then
+        all_decode_times+=("$(seconds_of "${decode_only[@]}")")
+        all_scan_times+=("$(seconds_of "${segmented[@]}")")
+        two_decode_times+=("$(seconds_of "${two_cores[@]}" "${decode_only[@]}")")
+        two_scan_times+=("$(seconds_of "${two_cores[@]}" "${segmented[@]}")")
+    else
+        all_scan_times+=("$(seconds_of "${segmented[@]}")")
+        all_decode_times+=("$(seconds_of "${decode_only[@]}")")
+        two_scan_times+=("$(seconds_of "${two_cores[@]}" "${segmented[@]}")")
+        two_decode_times+=("$(seconds_of "${two_cores[@]}" "${decode_only[@]}")")
+    fi
+done
+all_decode_median="$(printf '%s\n' "${all_decode_times[@]}" | median)"
+all_scan_median="$(printf '%s\n' "${all_scan_times[@]}" | median)"
+two_decode_median="$(printf '%s\n' "${two_decode_times[@]}" | median)"
+two_scan_median="$(printf '%s\n' "${two_scan_times[@]}" | median)"
+echo "segmented, medians of $rounds interleaved rounds:"
+report "GStreamer decoding, $(nproc) cores" "$all_decode_median"
+report "brelk-scan, $(nproc) cores" "$all_scan_median"
+report "GStreamer decoding, 2 cores" "$two_decode_median"
+report "brelk-scan, 2 cores" "$two_scan_median"
+awk -v d="$all_decode_median" -v s="$all_scan_median" -v f="$ffmpeg_median" \
+    'BEGIN { printf "brelk-scan on %d cores: %.2f x as fast as GStreamer decoding (goal on 8: at least 3), %.2f x as fast as ffmpeg decoding (goal: above 1)\n", '"$(nproc)"', d / s, f / s }'
+awk -v d="$two_decode_median" -v s="$two_scan_median" \
+    'BEGIN { printf "brelk-scan on 2 cores: %.2f x as fast as GStreamer decoding (goal: at least 1.3)\n", d / s }'
+echo "all times, GStreamer decoding, $(nproc) cores: ${all_decode_times[*]}"
+echo "all times, brelk-scan, $(nproc) cores: ${all_scan_times[*]}"
+echo "all times, GStreamer decoding, 2 cores: ${two_decode_times[*]}"
+echo "all times, brelk-scan, 2 cores: ${two_scan_times[*]}"
