@@ -19,10 +19,6 @@ std::string asClause(const char* message) {
     return clause;
 }
 
-bool isNetworkCamera(const SourceName& source) {
-    return source.kind() == SourceKind::kRtspCamera || source.kind() == SourceKind::kHttpCamera;
-}
-
 std::string refusedLogin(const SourceName& source) {
     return credentialsOf(source.text()).user.empty()
                ? "the camera asks for a user and password"
@@ -69,7 +65,12 @@ std::string reasonOfNetworkCamera(const SourceName& source, const GError* error,
         return reasonOfHttpStatus(source, evidence.httpStatus);
     }
     if (evidence.httpStatus >= 300 && evidence.httpStatus < 400) {
-        return kRedirectNotFollowed;
+        // Without a login the HTTP library follows redirects itself, up to
+        // its own limit.
+        return credentialsOf(source.text()).user.empty() && !evidence.redirectUri.empty()
+                   ? redirectLoopReason(source.forMessages() + " -> " +
+                                        withoutCredentials(evidence.redirectUri))
+                   : kRedirectNotFollowed;
     }
     if (error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NOT_FOUND) {
         return "not found on the camera";
@@ -116,7 +117,7 @@ std::string reasonForError(const SourceName& source, const GError* error,
     if (evidence.noVideo) {
         return evidence.audioSeen ? kOnlyAudio : kNotAVideo;
     }
-    if (isNetworkCamera(source)) {
+    if (source.isNetworkCamera()) {
         const std::string reason = reasonOfNetworkCamera(source, error, evidence);
         if (!reason.empty()) {
             return reason;
@@ -125,12 +126,24 @@ std::string reasonForError(const SourceName& source, const GError* error,
     return reasonOfStream(error);
 }
 
+bool failureLasts(const GError* error, const FailureEvidence& evidence) {
+    return (error->domain == GST_RESOURCE_ERROR &&
+            error->code == GST_RESOURCE_ERROR_NOT_AUTHORIZED) ||
+           evidence.httpStatus == 401 || evidence.httpStatus == 403 ||
+           (evidence.httpStatus >= 300 && evidence.httpStatus < 400);
+}
+
 std::string reasonForSilentEnd(const SourceName& source) {
     return source.isLive() ? "the stream ended" : kNotAVideo;
 }
 
-std::string reasonForNoFirstFrame(const SourceName& source) {
-    return isNetworkCamera(source) ? "no answer within 5 seconds" : "no picture within 5 seconds";
+std::string reasonForNoFirstFrame(const SourceName& source, long seconds) {
+    return (source.isNetworkCamera() ? "no answer within " : "no picture within ") +
+           std::to_string(seconds) + " seconds";
+}
+
+std::string reasonForStall(long seconds) {
+    return "no new picture for " + std::to_string(seconds) + " seconds";
 }
 
 std::string truncatedReason(double endSeconds, double durationSeconds) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "source/internal/connection_probe.h"
 #include "source/internal/failure_reason.h"
 #include "source/internal/frame_size_limit.h"
 #include "source/internal/gstreamer.h"
@@ -82,6 +83,8 @@ struct FramePipeline::State {
     GstElement* sink = nullptr;
     GstBus* bus = nullptr;
     std::string failure;
+    // Trying again soon would only bring the same failure.
+    bool failureLasts = false;
     FailureEvidence evidence;
     bool ended = false;
 
@@ -423,19 +426,35 @@ void noteElementMessage(State& state, GstMessage* message) {
 
 void noteRefusal(State& state, GstMessage* message) {
     const GstStructure* details = gst_message_get_structure(message);
+    gboolean lasting = FALSE;
     if (details != nullptr && gst_structure_has_name(details, kSourceRefused)) {
         state.failure = gst_structure_get_string(details, "reason");
+        state.failureLasts = gst_structure_get_boolean(details, "lasting", &lasting) && lasting;
     }
 }
 
 void noteError(State& state, GstMessage* message) {
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);
+    // souphttpsrc tells the status and where a redirect led in the error.
+    const GstStructure* details = nullptr;
+    gst_message_parse_error_details(message, &details);
+    guint status = 0;
+    if (details != nullptr && gst_structure_get_uint(details, "http-status-code", &status)) {
+        state.evidence.httpStatus = status;
+    }
+    if (const gchar* redirect =
+            details != nullptr ? gst_structure_get_string(details, "http-redirect-uri") : nullptr) {
+        state.evidence.redirectUri = redirect;
+    }
     // Streams that nothing takes stop the pipeline with an error of their
     // own, which may come before decodebin has found them all.
     state.evidence.audioSeen = state.audioSeen;
     state.evidence.noVideo = !state.videoLinked && (state.audioSeen || state.streamsComplete);
     state.failure = reasonForError(state.name, error, state.evidence);
+    state.failureLasts = failureLasts(error, state.evidence);
+    GST_INFO("%s failed: %s (%s)", state.name.forMessages().c_str(), state.failure.c_str(),
+             error->message);
     g_error_free(error);
 }
 
@@ -460,9 +479,11 @@ FramePipeline::FramePipeline(const SourceName& name, Delivery delivery, const Re
 // pipeline to play again, while the source's own stop waits for them: the
 // sink is let go of first, taken out of the pipeline's state changes, so
 // that nothing waits in it any more. The rest is stopped on a thread of its
-// own and waited for at most kLongestTeardown; a pipeline that is still
-// stuck then is left to end by itself with what it uses, so that a program
-// that stops never hangs.
+// own. rtspsrc cannot stop while it still reads a reply (its state change
+// waits for the reading thread), which a camera sending endless header
+// lines never ends: past kLongestTeardown its connection is shut down under
+// it. A pipeline still stuck after that is left to end by itself with what
+// it uses, so that a program that stops never hangs.
 FramePipeline::~FramePipeline() {
     std::shared_ptr<State> state = std::move(state_);
     {
@@ -487,11 +508,17 @@ FramePipeline::~FramePipeline() {
     });
     std::future<void> done = teardown.get_future();
     std::thread stopping(std::move(teardown));
-    if (done.wait_for(kLongestTeardown) == std::future_status::ready) {
+    bool stopped = done.wait_for(kLongestTeardown) == std::future_status::ready;
+    if (!stopped && state->name.isNetworkCamera()) {
+        GST_INFO("the pipeline did not stop within %lld ms; its connections are shut down",
+                 static_cast<long long>(kLongestTeardown.count()));
+        shutDownConnectionsTo(withoutCredentials(state->name.text()));
+        stopped = done.wait_for(kLongestTeardown / 2) == std::future_status::ready;
+    }
+    if (stopped) {
         stopping.join();
     } else {
-        GST_WARNING("the pipeline did not stop within %lld ms; left to end by itself",
-                    static_cast<long long>(kLongestTeardown.count()));
+        GST_WARNING("the pipeline did not stop; left to end by itself");
         stopping.detach();
     }
 }
@@ -553,6 +580,10 @@ PipelineStatus FramePipeline::status() {
 
 const std::string& FramePipeline::failure() const {
     return state_->failure;
+}
+
+bool FramePipeline::failureLasts() const {
+    return state_->failureLasts;
 }
 
 std::optional<double> FramePipeline::durationSeconds() {

@@ -20,14 +20,25 @@ constexpr std::chrono::milliseconds kFirstFrameTimeout{5000};
 // How often a live source that could not be opened, or dropped, is tried
 // again.
 constexpr std::chrono::milliseconds kRetryInterval{2000};
+// A failure that trying again soon would only repeat (a refused login, a
+// camera redirecting in a loop) is tried again after kRetryInterval, then
+// after twice as long each time, up to this.
+constexpr std::chrono::milliseconds kLongestRetryInterval{5 * 60 * 1000};
+// A live source that delivers no new frame for this long is taken as lost.
+constexpr std::chrono::seconds kDefaultStallLimit{10};
 
-// Told of a source's outages, on the thread that calls LiveSource, once each:
-// never once per retry.
+// Told of a source's outages, on the thread that calls LiveSource, once each
+// and again when a retry fails for another reason: never once per retry.
 class OutageListener {
   public:
     // `source` names it without user and password (SourceName::forMessages);
     // `reason` says in plain words why it cannot be watched.
     virtual void sourceLost(const std::string& source, const std::string& reason) = 0;
+    // As sourceLost, for a failure that trying again soon would only repeat:
+    // the retries back off, from kRetryInterval to kLongestRetryInterval.
+    virtual void sourceLostForLonger(const std::string& source, const std::string& reason) {
+        sourceLost(source, reason);
+    }
     // Frames come again after sourceLost.
     virtual void sourceBack(const std::string& source) = 0;
 
@@ -49,8 +60,10 @@ enum class LiveState {
 
 class LiveSource {
   public:
-    // `listener` may be null; it must outlive the source.
-    explicit LiveSource(const SourceName& name, OutageListener* listener = nullptr);
+    // `listener` may be null; it must outlive the source. A live source that
+    // delivers no new frame for `stallLimit` is lost and tried again.
+    explicit LiveSource(const SourceName& name, OutageListener* listener = nullptr,
+                        std::chrono::seconds stallLimit = kDefaultStallLimit);
     LiveSource(const LiveSource&) = delete;
     LiveSource& operator=(const LiveSource&) = delete;
     ~LiveSource();
@@ -59,9 +72,11 @@ class LiveSource {
     // frame, which takeNewFrame then hands out; true once it came.
     bool open();
     // Waits at most `wait` for a frame newer than the last one taken and
-    // returns it; nullptr when none came. A source that failed is noticed
-    // here, and a live one tried again when kRetryInterval has passed since
-    // it failed or was last tried; a retry never waits for its first frame.
+    // returns it; nullptr when none came. A source that failed or stalled is
+    // noticed here, and a live one tried again when kRetryInterval (or its
+    // backed-off wait) has passed since it failed; a retry never waits for
+    // its first frame, and one that brings none within the stall limit has
+    // failed too.
     FramePtr takeNewFrame(std::chrono::milliseconds wait);
 
     LiveState state() const;

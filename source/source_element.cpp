@@ -4,7 +4,9 @@
 #include <gst/rtsp/gstrtspmessage.h>
 #include <gst/rtsp/gstrtspurl.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "source/internal/camera_devices.h"
 #include "source/internal/camera_mode.h"
@@ -156,19 +158,61 @@ std::string placeOf(const std::string& uri) {
     return place;
 }
 
-// rtspsrc follows a camera's redirect with the same user and password and
-// answers a login asked for by the new host with them: no request goes to
-// another place than the one they were given for.
-gboolean keepLoginAtItsPlace(GstElement* rtsp, GstRTSPMessage* request, gpointer loginPlace) {
+// rtspsrc follows every redirect a camera sends, without end, and answers a
+// login asked for by the new host with the same user and password. So each
+// request is looked at before it goes: one to another place than the login
+// was given for is not sent, and a camera that keeps sending the client on
+// is given up after a few redirects, naming where they went.
+struct RequestGuard {
+    // The scheme, host and port of the login; empty without one.
+    std::string loginPlace;
+    // Where the requests that start a session went, in order, until one
+    // asked the camera to play.
+    std::vector<std::string> startedAt;
+    bool playing = false;
+};
+
+// Each redirect starts the session again: a normal one sends OPTIONS and
+// DESCRIBE, once more with a login asked for.
+constexpr std::size_t kMostSessionStarts = 3 + 2 * kMostRedirects;
+
+std::string loopOf(const std::vector<std::string>& places) {
+    std::vector<std::string> distinct;
+    for (const std::string& place : places) {
+        if (std::find(distinct.begin(), distinct.end(), place) == distinct.end()) {
+            distinct.push_back(place);
+        }
+    }
+    std::string loop;
+    for (const std::string& place : distinct) {
+        loop += place + " -> ";
+    }
+    return loop + places.back();
+}
+
+gboolean guardRequest(GstElement* rtsp, GstRTSPMessage* request, gpointer data) {
+    auto* guard = static_cast<RequestGuard*>(data);
     GstRTSPMethod method;
     const gchar* uri = nullptr;
     GstRTSPVersion version;
     if (gst_rtsp_message_parse_request(request, &method, &uri, &version) != GST_RTSP_OK ||
-        uri == nullptr || placeOf(uri) == *static_cast<const std::string*>(loginPlace)) {
+        uri == nullptr) {
         return TRUE;
     }
-    postSourceRefusal(rtsp, kRedirectNotFollowed);
-    return FALSE;
+    if (!guard->loginPlace.empty() && placeOf(uri) != guard->loginPlace) {
+        postSourceRefusal(rtsp, kRedirectNotFollowed, true);
+        return FALSE;
+    }
+    guard->playing = guard->playing || method == GST_RTSP_PLAY;
+    if (guard->playing || (method != GST_RTSP_OPTIONS && method != GST_RTSP_DESCRIBE)) {
+        return TRUE;
+    }
+    guard->startedAt.push_back(uri);
+    if (guard->startedAt.size() > kMostSessionStarts) {
+        postSourceRefusal(rtsp, redirectLoopReason(loopOf(guard->startedAt)), true);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // Interleaved over the RTSP connection: no UDP ports to open through
@@ -181,13 +225,13 @@ GstElement* rtspSource(const std::string& uri, std::string* failure) {
         return nullptr;
     }
     setLocationAndCredentials(rtsp, uri);
+    auto* guard = new RequestGuard;
     if (!credentialsOf(uri).user.empty()) {
-        g_signal_connect_data(
-            rtsp, "before-send", G_CALLBACK(keepLoginAtItsPlace),
-            new std::string(placeOf(withoutCredentials(uri))),
-            [](gpointer place, GClosure*) { delete static_cast<std::string*>(place); },
-            GConnectFlags());
+        guard->loginPlace = placeOf(withoutCredentials(uri));
     }
+    g_signal_connect_data(
+        rtsp, "before-send", G_CALLBACK(guardRequest), guard,
+        [](gpointer data, GClosure*) { delete static_cast<RequestGuard*>(data); }, GConnectFlags());
     gst_util_set_object_arg(G_OBJECT(rtsp), "protocols", "tcp");
     g_object_set(rtsp, "tcp-timeout", kConnectTimeoutMicroseconds, "latency", kRtspLatencyMs,
                  nullptr);

@@ -43,6 +43,10 @@ class SourceName {
     // Everything but a recording: a source that may come back after it
     // dropped, and that is paced by its own clock.
     bool isLive() const;
+    // An RTSP or HTTP camera.
+    bool isNetworkCamera() const {
+        return kind_ == SourceKind::kRtspCamera || kind_ == SourceKind::kHttpCamera;
+    }
 
     int cameraIndex() const { return cameraIndex_; }
     // The device node, the URI as given (credentials included), or the

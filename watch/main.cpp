@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +84,7 @@ int watch(const WatchOptions& options) {
     SnapshotHook hook(options.onSnapshot, stderr);
     SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
-    frame_source::LiveSource source(name, &outages);
+    frame_source::LiveSource source(name, &outages, std::chrono::seconds(options.stallSeconds));
     // Opening waits up to 5 s for the first frame, all of it on a camera
     // that hangs. A stop meanwhile ends the program at once: no snapshot is
     // under way yet, and the table is closed first.

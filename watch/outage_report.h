@@ -13,6 +13,7 @@ class OutageReport : public frame_source::OutageListener {
     explicit OutageReport(std::FILE* messages) : messages_(messages) {}
 
     void sourceLost(const std::string& source, const std::string& reason) override;
+    void sourceLostForLonger(const std::string& source, const std::string& reason) override;
     void sourceBack(const std::string& source) override;
 
   private:

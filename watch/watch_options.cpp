@@ -49,6 +49,8 @@ const cli::Program kBrelkWatch = {
     "                       beyond this machine needs --listen-token-file\n"
     "  --listen-token-file FILE  the token (one line of 16 characters or more)\n"
     "                       that the page asks for once\n"
+    "  --stall-seconds N    a camera that sends no new frame for N seconds is\n"
+    "                       taken as gone and tried again (10)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -161,6 +163,7 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
              [&options](const char* value) {
                  return takeMinFree(value, &options.retention.minFree);
              }},
+            cli::wholeNumber("stall-seconds", &options.stallSeconds),
         });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     if (line.reading.request != cli::Request::Run) {
@@ -171,5 +174,8 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
         cli::refuseReading(&line.reading, "--camera and --source name two sources; give one");
     }
     refuseOpenPage(&line);
+    if (line.reading.request == cli::Request::Run && options.stallSeconds < 1) {
+        cli::refuseReading(&line.reading, "--stall-seconds: at least 1 second");
+    }
     return line;
 }

@@ -33,6 +33,9 @@ struct WatchOptions {
     std::optional<web::ListenAddress> listen;
     // The page's token; empty: none, for a page on this machine only.
     std::string listenTokenFile;
+    // A camera that sends no new frame for this long is lost and tried
+    // again.
+    int stallSeconds = 10;
 };
 
 struct WatchCommandLine {

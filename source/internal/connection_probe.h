@@ -1,16 +1,30 @@
 #pragma once
 
-// Inside the frame source library only: what a network camera's host does
-// with a plain connection, to tell a user why the camera's stream failed.
+// Inside the frame source library only: a network camera's host and its
+// connections, seen from the socket's side: what the host does with a plain
+// connection, to tell a user why the camera's stream failed, and the
+// process's own connections to it, to end one that a source element cannot
+// let go of.
+
+#include <sys/socket.h>
 
 #include <string>
+#include <vector>
 
 namespace frame_source {
 
 enum class ConnectionAnswer { kAccepted, kRefused, kUnreachable, kUnknownHost, kNoAnswer };
 
-// Connects to the host and port of `uri` (the scheme's port when it names
-// none) and closes again, waiting at most a second.
+// Every address of the host and port of `uri` (the scheme's port when it
+// names none); empty for a host that cannot be resolved.
+std::vector<sockaddr_storage> addressesOf(const std::string& uri);
+
+// Connects to each address of `uri` in turn until one takes the connection,
+// and closes again, waiting at most a second for each.
 ConnectionAnswer probeConnection(const std::string& uri);
+
+// Shuts down every connection of this process to the host and port of
+// `uri`, so that a thread blocked reading a reply that never ends returns.
+void shutDownConnectionsTo(const std::string& uri);
 
 }  // namespace frame_source

@@ -21,15 +21,23 @@ struct FailureEvidence {
     // The source holds streams, none of them video.
     bool noVideo = false;
     bool audioSeen = false;
+    // Where an HTTP camera's last redirect led, when one was given up.
+    std::string redirectUri;
 };
 
 std::string reasonForError(const SourceName& source, const GError* error,
                            const FailureEvidence& evidence);
 
+// Whether trying the source again soon would only bring the same error: a
+// refused login, a redirect that is not followed.
+bool failureLasts(const GError* error, const FailureEvidence& evidence);
+
 // A source that ended without ever delivering a frame.
 std::string reasonForSilentEnd(const SourceName& source);
-// A source that gave no frame within the first frame's wait.
-std::string reasonForNoFirstFrame(const SourceName& source);
+// A source that gave no frame within `seconds` of being opened.
+std::string reasonForNoFirstFrame(const SourceName& source, long seconds);
+// A live source whose frames stopped coming for `seconds`.
+std::string reasonForStall(long seconds);
 
 constexpr char kNotAVideo[] = "not a video";
 constexpr char kOnlyAudio[] = "no video in it, only audio";

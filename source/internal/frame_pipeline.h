@@ -46,6 +46,9 @@ class FramePipeline {
     PipelineStatus status();
     // Why it failed, in plain words; empty otherwise.
     const std::string& failure() const;
+    // Whether trying again soon would only bring the same failure (a
+    // refused login, a loop of redirects).
+    bool failureLasts() const;
 
     // Known once the first frame is there.
     std::optional<double> durationSeconds();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,5 +204,72 @@ TEST(RedirectedCamera, RtspGetsNoPasswordAndTheReasonSaysWhy) {
         "rtsp://admin:password@127.0.0.1:" + std::to_string(camera.port()) + "/live";
     expectNoLoginSentOn(withLogin, other);
 }
+
+// A camera that sends the client on to itself: a few redirects are followed,
+// then one line names the loop, and the retries back off instead of
+// connecting again and again.
+struct RedirectLoopCase {
+    const char* name;
+    std::function<std::string(const std::string& request, const std::string& self)> answer;
+    std::string scheme;
+    bool withLogin;
+    std::size_t connectionsAnAttempt;
+};
+
+void PrintTo(const RedirectLoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RedirectLoop : public ::testing::TestWithParam<RedirectLoopCase> {};
+
+TEST_P(RedirectLoop, IsNamedOnceAndRetriedWithBackOff) {
+    const RedirectLoopCase& loop = GetParam();
+    std::string self;
+    HostileHttpServer camera(
+        [&self, &loop](const std::string& request, const HostileHttpServer::Send& send) {
+            send(loop.answer(request, self));
+        });
+    const std::string place = "127.0.0.1:" + std::to_string(camera.port()) + "/live";
+    self = loop.scheme + "://" + place;
+    const std::string login = loop.withLogin ? "admin:password@" : "";
+    HeardOutages heard;
+    frame_source::LiveSource source(
+        frame_source::SourceName::uri(loop.scheme + "://" + login + place), &heard);
+
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(source.open());
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(4)) << "the loop was not seen";
+    const auto end = start + std::chrono::seconds(9);
+    while (steady_clock::now() < end) {
+        source.takeNewFrame(std::chrono::milliseconds(40));
+    }
+    // The test server's one connection at a time may fail one attempt
+    // otherwise first; the loop is said once, not at each retry.
+    const auto namingTheLoop =
+        std::count_if(heard.reasons.begin(), heard.reasons.end(), [&self](const std::string& r) {
+            return r.find("the camera redirects in a loop: ") == 0 &&
+                   r.find(self) != std::string::npos;
+        });
+    EXPECT_EQ(namingTheLoop, 1) << ::testing::PrintToString(heard.reasons);
+    // Attempts at 0, 2 and 6 s, each following a few redirects (libsoup
+    // follows 20).
+    EXPECT_LE(camera.requests().size(), 3 * loop.connectionsAnAttempt);
+}
+
+std::string httpRedirect(const std::string&, const std::string& self) {
+    return "HTTP/1.0 302 Found\r\nLocation: " + self + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+std::string rtspRedirect(const std::string& request, const std::string& self) {
+    return "RTSP/1.0 302 Moved Temporarily\r\nCSeq:" + sequenceOf(request) +
+           "\r\nLocation: " + self + "\r\n\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, RedirectLoop,
+    ::testing::Values(RedirectLoopCase{"Http", httpRedirect, "http", false, 21},
+                      RedirectLoopCase{"Rtsp", rtspRedirect, "rtsp", false, 14},
+                      RedirectLoopCase{"RtspWithLogin", rtspRedirect, "rtsp", true, 14}),
+    [](const ::testing::TestParamInfo<RedirectLoopCase>& info) { return info.param.name; });
 
 }  // namespace

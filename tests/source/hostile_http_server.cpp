@@ -3,8 +3,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,12 @@ std::string readRequest(int client) {
         request.append(buffer, static_cast<std::size_t>(count));
     }
     return request;
+}
+
+// Whether the client closed its side (it may still not have read all).
+bool peerClosed(int client) {
+    pollfd closed{client, POLLRDHUP, 0};
+    return ::poll(&closed, 1, 0) > 0 && (closed.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -73,6 +81,10 @@ void HostileHttpServer::serve() {
         if (client < 0) {
             continue;
         }
+        // A client that stops reading leaves a send waiting; it is looked at
+        // again now and then, for a stop or for the client having gone.
+        const timeval sendWait{0, 200000};
+        ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendWait, sizeof sendWait);
         const std::string request = readRequest(client);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +98,9 @@ void HostileHttpServer::serve() {
                 }
                 const ssize_t count =
                     ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                if (count < 0 && errno == EAGAIN && !peerClosed(client)) {
+                    continue;
+                }
                 if (count <= 0) {
                     clientLeft_ = true;
                     return false;

@@ -20,7 +20,7 @@ WatchCommandLine parse(std::vector<std::string> arguments) {
 TEST(WatchOptions, TakesEveryOption) {
     const WatchCommandLine line =
         parse({"--source", "rtsp://cam/live", "--threshold", "-70000", "--filter", "0", "--out",
-               "snaps", "--csv", "-", "--on-snapshot", "notify"});
+               "snaps", "--csv", "-", "--on-snapshot", "notify", "--stall-seconds", "30"});
     ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
     EXPECT_EQ(line.options.sourceUri, "rtsp://cam/live");
     EXPECT_EQ(line.options.threshold, -70000);
@@ -28,6 +28,7 @@ TEST(WatchOptions, TakesEveryOption) {
     EXPECT_EQ(line.options.outFolder, "snaps");
     EXPECT_EQ(line.options.csvFile, "-");
     EXPECT_EQ(line.options.onSnapshot, "notify");
+    EXPECT_EQ(line.options.stallSeconds, 30);
 }
 
 TEST(WatchOptions, TakesTheSnapshotsFormatAndLimits) {
@@ -52,6 +53,7 @@ TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     ASSERT_EQ(line.reading.request, cli::Request::Run);
     EXPECT_EQ(line.options.threshold, 50000);
     EXPECT_EQ(line.options.filter, 4);
+    EXPECT_EQ(line.options.stallSeconds, 10);
     EXPECT_TRUE(line.options.camera.empty());
     EXPECT_TRUE(line.options.sourceUri.empty());
     EXPECT_EQ(line.options.snapshotFormat.picture, PictureFormat::Jpeg);
@@ -93,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--camera", "0", "--source", "garden.mkv"},
                 "--camera and --source name two sources; give one"},
         Refusal{{"--on-snapshot", ""}, "--on-snapshot: no program named"},
+        Refusal{{"--stall-seconds", "0"}, "--stall-seconds: at least 1 second"},
         Refusal{{"garden.mkv"}, "unexpected argument 'garden.mkv'"},
         Refusal{{"--no-snapshots"}, "unrecognized option '--no-snapshots'"},
         Refusal{{"--format", "bmp", "--quality", "50"},

@@ -172,11 +172,18 @@ TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
     run->signal(SIGINT);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
 
+    // The drop, then what the retries found, when that was another reason.
     const std::vector<std::string> lines = linesOf(run->err());
-    ASSERT_EQ(lines.size(), 2u) << run->err();
-    EXPECT_EQ(lines[0].rfind("brelk-watch: " + camera->uri() + ": ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("trying again every 2 s"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1], "brelk-watch: " + camera->uri() + ": back");
+    ASSERT_GE(lines.size(), 2u) << run->err();
+    ASSERT_LE(lines.size(), 3u) << run->err();
+    for (std::size_t lost = 0; lost + 1 < lines.size(); ++lost) {
+        EXPECT_EQ(lines[lost].rfind("brelk-watch: " + camera->uri() + ": ", 0), 0u) << lines[lost];
+        EXPECT_NE(lines[lost].find("trying again every 2 s"), std::string::npos) << lines[lost];
+    }
+    if (lines.size() == 3) {
+        EXPECT_NE(lines[0], lines[1]);
+    }
+    EXPECT_EQ(lines.back(), "brelk-watch: " + camera->uri() + ": back");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CameraSwitchedOffAndOn, ::testing::Values("rtsp", "mjpeg"));
