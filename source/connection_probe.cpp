@@ -18,16 +18,6 @@ namespace {
 
 constexpr int kProbeTimeoutMs = 1000;
 
-int defaultPort(const char* scheme) {
-    if (g_ascii_strcasecmp(scheme, "rtsps") == 0) {
-        return 322;
-    }
-    if (g_ascii_strcasecmp(scheme, "rtsp") == 0) {
-        return 554;
-    }
-    return g_ascii_strcasecmp(scheme, "https") == 0 ? 443 : 80;
-}
-
 ConnectionAnswer answerOf(int error) {
     switch (error) {
         case 0:
@@ -84,6 +74,16 @@ bool samePeer(const sockaddr_storage& peer, const sockaddr_storage& address) {
 
 }  // namespace
 
+int defaultPortOf(const char* scheme) {
+    if (g_ascii_strcasecmp(scheme, "rtsps") == 0) {
+        return 322;
+    }
+    if (g_ascii_strcasecmp(scheme, "rtsp") == 0) {
+        return 554;
+    }
+    return g_ascii_strcasecmp(scheme, "https") == 0 ? 443 : 80;
+}
+
 std::vector<sockaddr_storage> addressesOf(const std::string& uri) {
     GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
     if (parsed == nullptr || g_uri_get_host(parsed) == nullptr) {
@@ -92,8 +92,8 @@ std::vector<sockaddr_storage> addressesOf(const std::string& uri) {
         }
         return {};
     }
-    const int port =
-        g_uri_get_port(parsed) > 0 ? g_uri_get_port(parsed) : defaultPort(g_uri_get_scheme(parsed));
+    const int port = g_uri_get_port(parsed) > 0 ? g_uri_get_port(parsed)
+                                                : defaultPortOf(g_uri_get_scheme(parsed));
     const std::string service = std::to_string(port);
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;

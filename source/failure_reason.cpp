@@ -111,8 +111,8 @@ std::string reasonOfStream(const GError* error) {
 
 std::string reasonForError(const SourceName& source, const GError* error,
                            const FailureEvidence& evidence) {
-    if (evidence.videoDecoderMissing) {
-        return kNoVideoDecoder;
+    if (!evidence.missingVideoDecoder.empty()) {
+        return std::string(kNoVideoDecoder) + ": " + evidence.missingVideoDecoder;
     }
     if (evidence.noVideo) {
         return evidence.audioSeen ? kOnlyAudio : kNotAVideo;

@@ -2,6 +2,7 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
 
 #include <algorithm>
@@ -398,11 +399,13 @@ bool build(State& state) {
     return true;
 }
 
-bool isMissingVideoDecoder(GstMessage* message) {
+// What codec the missing decoder would take, in GStreamer's own words
+// ("H.265 (Main Profile) decoder"); empty for another missing element.
+std::string missingVideoDecoderOf(GstMessage* message) {
     const GstStructure* details = gst_message_get_structure(message);
-    if (details == nullptr || !gst_structure_has_name(details, "missing-plugin") ||
+    if (!gst_is_missing_plugin_message(message) ||
         g_strcmp0(gst_structure_get_string(details, "type"), "decoder") != 0) {
-        return false;
+        return {};
     }
     GstCaps* caps = nullptr;
     gst_structure_get(details, "detail", GST_TYPE_CAPS, &caps, nullptr);
@@ -410,7 +413,13 @@ bool isMissingVideoDecoder(GstMessage* message) {
     if (caps != nullptr) {
         gst_caps_unref(caps);
     }
-    return video;
+    if (!video) {
+        return {};
+    }
+    gchar* description = gst_missing_plugin_message_get_description(message);
+    std::string named = description != nullptr ? description : "a video decoder";
+    g_free(description);
+    return named;
 }
 
 void noteElementMessage(State& state, GstMessage* message) {
@@ -420,8 +429,9 @@ void noteElementMessage(State& state, GstMessage* message) {
         gst_structure_get_uint(details, "http-status-code", &status)) {
         state.evidence.httpStatus = status;
     }
-    state.evidence.videoDecoderMissing =
-        state.evidence.videoDecoderMissing || isMissingVideoDecoder(message);
+    if (state.evidence.missingVideoDecoder.empty()) {
+        state.evidence.missingVideoDecoder = missingVideoDecoderOf(message);
+    }
 }
 
 void noteRefusal(State& state, GstMessage* message) {
@@ -550,9 +560,21 @@ PipelineStatus FramePipeline::status() {
         return PipelineStatus::kFailed;
     }
     const auto kinds = static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
-                                                   GST_MESSAGE_APPLICATION | GST_MESSAGE_EOS);
+                                                   GST_MESSAGE_APPLICATION | GST_MESSAGE_EOS |
+                                                   GST_MESSAGE_CLOCK_LOST | GST_MESSAGE_LATENCY);
     while (GstMessage* message = gst_bus_pop_filtered(state.bus, kinds)) {
         switch (GST_MESSAGE_TYPE(message)) {
+            case GST_MESSAGE_CLOCK_LOST:
+                // The clock went with its element (a camera's): a new one is
+                // chosen on the way back to playing.
+                GST_INFO("clock lost; choosing a new one");
+                gst_element_set_state(state.pipeline, GST_STATE_PAUSED);
+                gst_element_set_state(state.pipeline, GST_STATE_PLAYING);
+                break;
+            case GST_MESSAGE_LATENCY:
+                // A live source's latency changed: the sink waits accordingly.
+                gst_bin_recalculate_latency(GST_BIN(state.pipeline));
+                break;
             case GST_MESSAGE_ELEMENT:
                 noteElementMessage(state, message);
                 break;
@@ -568,6 +590,9 @@ PipelineStatus FramePipeline::status() {
         }
         gst_message_unref(message);
         if (!state.failure.empty()) {
+            // Only where GST_DEBUG_DUMP_DOT_DIR names a folder.
+            GST_DEBUG_BIN_TO_DOT_FILE_WITH_TS(GST_BIN(state.pipeline), GST_DEBUG_GRAPH_SHOW_ALL,
+                                              "brelk-failed");
             return PipelineStatus::kFailed;
         }
     }

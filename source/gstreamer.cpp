@@ -1,6 +1,7 @@
 #include "source/internal/gstreamer.h"
 
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 
 #include <mutex>
 
@@ -21,6 +22,7 @@ bool gstreamerStarted(std::string* problem) {
             g_clear_error(&error);
             return;
         }
+        gst_pb_utils_init();
         GST_DEBUG_CATEGORY_INIT(brelk_debug, "brelk", 0, "brelk's frame sources");
         parseJpegBeforeDecoding();
     });

@@ -2,7 +2,6 @@
 
 #include <gst/gst.h>
 #include <gst/rtsp/gstrtspmessage.h>
-#include <gst/rtsp/gstrtspurl.h>
 
 #include <algorithm>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "source/internal/camera_devices.h"
 #include "source/internal/camera_mode.h"
+#include "source/internal/connection_probe.h"
 #include "source/internal/frame_size_limit.h"
 #include "source/internal/source_refusal.h"
 #include "source/recording_path.h"
@@ -148,13 +148,16 @@ GstElement* binWithStreamPad(GstElement* element, GstPad** binPad) {
 
 // The scheme, host and port of `uri`, as the camera's login is bound to them.
 std::string placeOf(const std::string& uri) {
-    GstRTSPUrl* url = nullptr;
-    if (gst_rtsp_url_parse(uri.c_str(), &url) != GST_RTSP_OK || url == nullptr) {
+    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed == nullptr) {
         return {};
     }
-    const std::string place = schemeOf(uri) + "://" + (url->host != nullptr ? url->host : "") +
-                              ":" + std::to_string(url->port);
-    gst_rtsp_url_free(url);
+    const char* host = g_uri_get_host(parsed);
+    const int port = g_uri_get_port(parsed) > 0 ? g_uri_get_port(parsed)
+                                                : defaultPortOf(g_uri_get_scheme(parsed));
+    const std::string place =
+        schemeOf(uri) + "://" + (host != nullptr ? host : "") + ":" + std::to_string(port);
+    g_uri_unref(parsed);
     return place;
 }
 

@@ -15,6 +15,10 @@ namespace frame_source {
 
 enum class ConnectionAnswer { kAccepted, kRefused, kUnreachable, kUnknownHost, kNoAnswer };
 
+// The port `scheme` (rtsp, rtsps, http, https) connects to when a URI names
+// none.
+int defaultPortOf(const char* scheme);
+
 // Every address of the host and port of `uri` (the scheme's port when it
 // names none); empty for a host that cannot be resolved.
 std::vector<sockaddr_storage> addressesOf(const std::string& uri);

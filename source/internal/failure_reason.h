@@ -16,8 +16,9 @@ namespace frame_source {
 struct FailureEvidence {
     // The status of an HTTP camera's answer; 0 before an answer came.
     unsigned httpStatus = 0;
-    // A decoder for the video stream is not installed.
-    bool videoDecoderMissing = false;
+    // The decoder for the video stream that is not installed, as GStreamer
+    // names it; empty when none is missing.
+    std::string missingVideoDecoder;
     // The source holds streams, none of them video.
     bool noVideo = false;
     bool audioSeen = false;

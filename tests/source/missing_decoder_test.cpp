@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr char kNoDecoder[] = "no decoder installed for its video";
+// The reason names the codec as GStreamer does.
+constexpr char kNoDecoder[] = "no decoder installed for its video: H.264";
 
 // GStreamer reads the ranks when it starts, in the first test, whether the
 // tests run one a process or all in one.
@@ -35,7 +36,7 @@ TEST(MissingDecoderTest, RecordingIsRefusedWithTheReason) {
         path);
     frame_source::FrameSequence frames(frame_source::SourceName::uri(path));
     EXPECT_EQ(frames.next(), frame_source::SequenceStep::kFailed);
-    EXPECT_EQ(frames.failure(), kNoDecoder);
+    EXPECT_EQ(frames.failure().rfind(kNoDecoder, 0), 0u) << frames.failure();
     std::filesystem::remove(path);
 }
 
@@ -47,7 +48,7 @@ TEST(MissingDecoderTest, CameraIsRefusedWithTheReason) {
     ASSERT_TRUE(camera.start(0xffffff));
     frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()));
     EXPECT_FALSE(source.open());
-    EXPECT_EQ(source.failure(), kNoDecoder);
+    EXPECT_EQ(source.failure().rfind(kNoDecoder, 0), 0u) << source.failure();
 }
 
 }  // namespace
