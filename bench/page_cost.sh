@@ -3,7 +3,7 @@
 # (640x480, 25 frames a second, a ball sweeping over a grey scene):
 # - the tick's pace: how late the 40 ms ticks begin, with nobody watching and
 #   with 20 clients pulling the page as its script does (the picture again
-#   250 ms after each one came, the figures every 500 ms);
+#   300 ms after each one came, the figures every 500 ms);
 # - brelk-watch's share of a core without --listen and with one page open in
 #   headless chromium.
 # bench/page_cost.sh BUILD-FOLDER [SECONDS]; the folder holds brelk-watch,
@@ -44,8 +44,10 @@ helpers+=("$mjpeg_camera_pid")
 sleep 1
 
 # pull_page URL COUNT: COUNT clients that ask for what the page's script asks.
+# Browsers watch from other machines: here the clients yield to everything
+# else, so that the figures hold what the page costs brelk-watch.
 pull_page() {
-    python3 - "$1" "$2" <<'PYTHON' &
+    nice -n 19 python3 - "$1" "$2" <<'PYTHON' &
 import sys, threading, time, urllib.request
 url, count = sys.argv[1], int(sys.argv[2])
 def client():
@@ -58,7 +60,7 @@ def client():
                 next_state = time.monotonic() + 0.5
         except Exception:
             pass
-        time.sleep(0.25)
+        time.sleep(0.3)
 for _ in range(count):
     threading.Thread(target=client, daemon=True).start()
 threading.Event().wait()

@@ -121,7 +121,7 @@ brelk_boundary(ui                 ui                 SHOWS analysis capture plat
 brelk_boundary(scan               scan               SHOWS analysis cli frame_source snapshot_file
                SEES messages signals)
 
-brelk_boundary(web                web                SHOWS analysis SEES cli snapshot_file)
+brelk_boundary(web                web                SHOWS analysis SEES cli messages snapshot_file)
 brelk_boundary(watch              watch              SHOWS analysis cli frame_source web
                SEES messages scan)
 

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // However many watch, the picture is made at most this often.
-constexpr milliseconds kPictureInterval{200};
+constexpr milliseconds kPictureInterval{250};
 // How long a request for the picture waits for the tick's next one.
 constexpr milliseconds kPictureWait{500};
 

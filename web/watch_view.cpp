@@ -5,6 +5,7 @@
 
 #include "analysis/snapshot.h"
 #include "cli/command_line.h"
+#include "messages/printable.h"
 
 namespace web {
 
@@ -24,7 +25,8 @@ void copyPicture(const VideoFrame& shown, Picture* picture) {
 }  // namespace
 
 WatchView::WatchView(std::string sourceName) {
-    source_.name = std::move(sourceName);
+    // A reason may quote the URI that the source was given, password and all.
+    source_.name = withoutUserInformation(sourceName);
     source_.since = std::chrono::system_clock::now();
 }
 
@@ -63,7 +65,7 @@ void WatchView::publishSource(bool away, const std::string& reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (away) {
         source_.state = SourceState::Gone;
-        source_.reason = reason;
+        source_.reason = withoutUserInformation(reason);
     } else {
         source_.state = wasAway ? SourceState::Back : SourceState::Watching;
     }

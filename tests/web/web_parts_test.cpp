@@ -132,6 +132,9 @@ TEST(WatchView, SaysTheSourceWatchingGoneWithItsReasonAndBack) {
     EXPECT_EQ(view.source().state, web::SourceState::Back);
     EXPECT_EQ(view.source().reason, "no route to host");
     EXPECT_EQ(view.source().name, "rtsp://cam/live");
+
+    view.publishSource(true, "rtsp://admin:secret@cam/live refused the login");
+    EXPECT_EQ(view.source().reason, "rtsp://cam/live refused the login");
 }
 
 TEST(WatchView, ListsTheNewestSnapshotsFirstAndServesOnlyThose) {

@@ -3,7 +3,7 @@
 "use strict";
 
 const statePoll = 500;
-const picturePause = 250;
+const picturePause = 300;
 const svg = "http://www.w3.org/2000/svg";
 const zoneCount = 25;
 
@@ -89,6 +89,8 @@ function showSnapshots(snapshots) {
     thumbnail.src = link.href;
     thumbnail.alt = snapshot.name;
     thumbnail.loading = "lazy";
+    // A snapshot the folder no longer keeps.
+    thumbnail.onerror = () => item.remove();
     const caption = document.createElement("span");
     caption.textContent = snapshot.name + ", " + localTime(snapshot.time);
     link.append(thumbnail, caption);
