@@ -106,9 +106,11 @@ void SnapshotRetention::written(const std::string& fileName) {
 
 bool SnapshotRetention::maySave(Clock::time_point now) {
     if (!savingHeld_.load()) {
-        if (heldSaid_ && heldBack_ > 0) {
+        if (heldSaid_) {
             sayProblem(messages_, kProgram, folderName_,
-                       "saving again (" + std::to_string(heldBack_) + " more not saved before)");
+                       heldBack_ > 0 ? "saving again (" + std::to_string(heldBack_) +
+                                           " more not saved before)"
+                                     : std::string("saving again"));
         }
         heldSaid_ = false;
         heldBack_ = 0;

@@ -153,6 +153,8 @@ TEST_F(RetentionTest, BelowTheFreeFloorTheOldestGoThenSavingWaitsWithALineAMinut
     const auto later = start + minutes(2);
     EXPECT_TRUE(pollUntil([&] { return retention.maySave(later); }, seconds(5)));
     EXPECT_EQ(entries(), std::set<std::string>{"xx4.jpg"});
+    EXPECT_EQ(lines().back().rfind("brelk-watch: " + folder_ + ": saving again", 0), 0u)
+        << lines().back();
 }
 
 }  // namespace

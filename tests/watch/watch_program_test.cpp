@@ -402,7 +402,7 @@ TEST_F(WatchProgram, ADiskBelowTheFreeFloorHoldsSavingWithOneLineUntilSpaceComes
     ASSERT_EQ(lines.size(), 2u) << run->err();
     EXPECT_TRUE(std::regex_match(
         lines[1],
-        std::regex(R"(brelk-watch: snaps: saving again \([1-9]\d* more not saved before\))")))
+        std::regex(R"(brelk-watch: snaps: saving again( \([1-9]\d* more not saved before\))?)")))
         << lines[1];
 }
 
