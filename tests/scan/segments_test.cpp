@@ -14,9 +14,9 @@
 
 namespace {
 
-// Long enough at 320 x 240 for several segments of the default frame
-// budget; a low threshold gives a snapshot every 20 frames while the ball
-// crosses the band.
+// Long enough at 320 x 240 for eight segments to share the largest frame
+// budget, 4 GiB, in at least two segments each; a low threshold gives a
+// snapshot every 20 frames while the ball crosses the band.
 constexpr char kFrames[] = "600";
 
 std::vector<std::string> scanArguments(const std::string& segments) {
@@ -33,19 +33,19 @@ TEST_F(ScanTest, SegmentsGiveTheTableAndSnapshotsOfOneRun) {
     makeRecording(ball + "avenc_mpeg4 gop-size=15 ! avimux", pathOf("ball.avi"));
 
     const ScanRun one = scan(scanArguments("1"));
-    const ScanRun four = scan(scanArguments("4"));
+    const ScanRun eight = scan(scanArguments("8"));
 
     ASSERT_EQ(one.exitCode, 0) << one.err;
-    EXPECT_EQ(four.exitCode, 0) << four.err;
+    EXPECT_EQ(eight.exitCode, 0) << eight.err;
     std::vector<std::string> rows = linesOf(contentOf(pathOf("table1.csv")));
     ASSERT_GT(rows.size(), 20u);
-    std::vector<std::string> segmentedRows = linesOf(contentOf(pathOf("table4.csv")));
+    std::vector<std::string> segmentedRows = linesOf(contentOf(pathOf("table8.csv")));
     ASSERT_EQ(segmentedRows.size(), rows.size());
     for (std::size_t at = 1; at < rows.size(); ++at) {
         const std::string snapshot = rows[at].substr(rows[at].find(",out1/") + 6);
-        EXPECT_EQ(segmentedRows[at], rows[at].replace(rows[at].find(",out1/"), 6, ",out4/"));
+        EXPECT_EQ(segmentedRows[at], rows[at].replace(rows[at].find(",out1/"), 6, ",out8/"));
         const std::string name = snapshot.substr(0, snapshot.find(','));
-        EXPECT_EQ(contentOf(pathOf("out4/" + name)), contentOf(pathOf("out1/" + name))) << name;
+        EXPECT_EQ(contentOf(pathOf("out8/" + name)), contentOf(pathOf("out1/" + name))) << name;
     }
 }
 
