@@ -118,12 +118,12 @@ echo "all times, GStreamer decoding: ${decode_times[*]}"
 echo "all times, ffmpeg decoding: ${ffmpeg_times[*]}"
 echo "all times, brelk-scan: ${scan_times[*]}"
 
-# Segmented scans, brelk-scan's default: segments of the recording decoded
-# at once, one for each core it may use, beside GStreamer's decoding in one
+# Segmented scans: segments of the recording decoded at once, one for each
+# core it may use, beside GStreamer's decoding in one
 # pipeline on the same cores: all of them, and two (taskset -c 0,1). The
 # runs interleaved as above.
-segmented=("$scan" --no-snapshots "$recording")
-two_cores=(taskset -c 0,1)
+segmented=("$scan" --no-snapshots --segments "$(nproc)" "$recording")
+two_cores=(taskset -c 0,1 "$scan" --no-snapshots --segments 2 "$recording")
 seconds_of "${segmented[@]}" >/dev/null
 all_decode_times=()
 all_scan_times=()
@@ -133,13 +133,13 @@ for ((round = 0; round < rounds; ++round)); do
     if ((round % 2 == 0)); then
         all_decode_times+=("$(seconds_of "${decode_only[@]}")")
         all_scan_times+=("$(seconds_of "${segmented[@]}")")
-        two_decode_times+=("$(seconds_of "${two_cores[@]}" "${decode_only[@]}")")
-        two_scan_times+=("$(seconds_of "${two_cores[@]}" "${segmented[@]}")")
+        two_decode_times+=("$(seconds_of taskset -c 0,1 "${decode_only[@]}")")
+        two_scan_times+=("$(seconds_of "${two_cores[@]}")")
     else
         all_scan_times+=("$(seconds_of "${segmented[@]}")")
         all_decode_times+=("$(seconds_of "${decode_only[@]}")")
-        two_scan_times+=("$(seconds_of "${two_cores[@]}" "${segmented[@]}")")
-        two_decode_times+=("$(seconds_of "${two_cores[@]}" "${decode_only[@]}")")
+        two_scan_times+=("$(seconds_of "${two_cores[@]}")")
+        two_decode_times+=("$(seconds_of taskset -c 0,1 "${decode_only[@]}")")
     fi
 done
 all_decode_median="$(printf '%s\n' "${all_decode_times[@]}" | median)"

@@ -20,9 +20,10 @@ struct ScanOptions {
     // JPEG, as brelk-watch writes them: a scan of hours of HD recordings
     // would otherwise fill gigabytes with 6 MB pictures named .jpg.
     SnapshotFormat snapshotFormat{PictureFormat::Jpeg};
-    // Parts of a recording decoded at once; 0: one for each core the
-    // program may run on.
-    int segments = 0;
+    // Segments of a recording decoded at once. One run by default: on the
+    // machines measured so far, holding the frames decoded ahead costs more
+    // than the decoders at once gain.
+    int segments = 1;
     std::vector<std::string> recordings;
 };
 

@@ -43,7 +43,7 @@ int usableCores() {
 SegmentPlan segmentPlanFor(int segments) {
     const int cores = usableCores();
     SegmentPlan plan;
-    plan.decoders = segments > 0 ? segments : cores;
+    plan.decoders = std::max(segments, 1);
     plan.decoderThreads = plan.decoders > 1 ? std::max(1, cores / plan.decoders) : 0;
     plan.frameBudgetBytes = frameBudget();
     return plan;

@@ -23,8 +23,8 @@ struct SegmentPlan {
     std::size_t frameBudgetBytes = std::size_t{1} << 30;
 };
 
-// Decoders for recordings read on this machine, with a thread each for as
-// many as `segments` (0: one for each core the process may run on), their
+// `segments` decoders for recordings read on this machine, the cores the
+// process may run on shared out among them as their threads, their
 // frames held in a quarter of its memory, from 1 to 4 GiB.
 SegmentPlan segmentPlanFor(int segments);
 
