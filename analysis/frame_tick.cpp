@@ -9,7 +9,7 @@
 
 namespace {
 
-void readBack(const VideoFrame& frame) {
+void copyIntoRawImage(const VideoFrame& frame) {
     const int rows = std::min(frame.height, kFrameHeight);
     const std::size_t rowBytes =
         static_cast<std::size_t>(std::min(frame.width, kFrameWidth)) * kBytesPerPixel;
@@ -26,7 +26,44 @@ void copyFilterValue(const AnalysisSettings& settings) {
     filterDivisor = static_cast<std::uint32_t>(settings.filter);
 }
 
+// A frame that is there already: nothing to grab, and its snapshot saved by
+// the program's handler.
+class GivenFrame : public TickSource {
+  public:
+    GivenFrame(const VideoFrame& frame, SnapshotHandler& snapshots)
+        : frame_(frame), snapshots_(snapshots) {}
+
+    void grabFrame() override {}
+    void saveFrame(const DueSnapshot& due) override { snapshots_.snapshotDue(due); }
+    void readBack() override { copyIntoRawImage(frame_); }
+
+  private:
+    const VideoFrame& frame_;
+    SnapshotHandler& snapshots_;
+};
+
 }  // namespace
+
+void runTick(TickSource& source) {
+    source.grabFrame();
+    if (const DueSnapshot due = takePendingSave()) {
+        source.saveFrame(due);
+    }
+    source.readBack();
+    toGrey();
+    updateBackground();
+}
+
+void measureAndTrigger(const AnalysisSettings& settings) {
+    copyFilterValue(settings);
+    measureBand();
+    evaluateTrigger(totalVariation, settings.threshold);
+}
+
+void startAnalysis(const AnalysisSettings& settings) {
+    resetAnalysis(settings);
+    startNumbering();
+}
 
 void resetAnalysis(const AnalysisSettings& settings) {
     initBitmapInfo();
@@ -40,14 +77,7 @@ void resetAnalysis(const AnalysisSettings& settings) {
 
 void tickFrame(const VideoFrame& frame, const AnalysisSettings& settings,
                SnapshotHandler& snapshots) {
-    if (const DueSnapshot due = takePendingSave()) {
-        snapshots.snapshotDue(due);
-    }
-    readBack(frame);
-    toGrey();
-    updateBackground();
-
-    copyFilterValue(settings);
-    measureBand();
-    evaluateTrigger(totalVariation, settings.threshold);
+    GivenFrame given(frame, snapshots);
+    runTick(given);
+    measureAndTrigger(settings);
 }

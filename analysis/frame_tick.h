@@ -1,8 +1,9 @@
 #pragma once
 
-// brelk's tick and analysis paint over frames that come from elsewhere than
-// the screen: the same analysis, on the same program-wide pictures and
-// snapshot state, in the same order. For the programs without a window.
+// brelk's tick and analysis paint, the one form every program runs: the
+// window program over what its main window shows, brelk-scan and
+// brelk-watch over frames that come from elsewhere than the screen, on the
+// same program-wide pictures and snapshot state, in the same order.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,31 @@ class SnapshotHandler {
   protected:
     ~SnapshotHandler() = default;
 };
+
+// What a tick works on: a source's newest frame.
+class TickSource {
+  public:
+    // Takes the source's newest frame, which the rest of the tick works on.
+    virtual void grabFrame() = 0;
+    // Saves the frame grabbed as the due snapshot.
+    virtual void saveFrame(const DueSnapshot& due) = 0;
+    // Fills rawImage with the picture shown of it, bottom-up.
+    virtual void readBack() = 0;
+
+  protected:
+    ~TickSource() = default;
+};
+
+// The main window's tick: grab, the snapshot asked for before it, read-back,
+// grey and background.
+void runTick(TickSource& source);
+// The analysis paint's work with the window's settings: the filter value
+// copied for the next tick, the band measured and marked, and the trigger.
+void measureAndTrigger(const AnalysisSettings& settings);
+
+// Everything as at a program's start: resetAnalysis, and the numbering back
+// at 1 with no save folder chosen yet.
+void startAnalysis(const AnalysisSettings& settings);
 
 // Puts the analysis where brelk has it at start, for a new recording: black
 // pictures and background, no snapshot asked for, no cooldown running, and

@@ -130,6 +130,14 @@ DueSnapshot takePendingSave() {
     return due;
 }
 
+void startNumbering() {
+    imageNumber = 1;
+    lastNumberUsed = false;
+    std::memset(saveFolder, 0, sizeof saveFolder);
+    std::memset(fileName, 0, sizeof fileName);
+    numberedFolder = ".";
+}
+
 void forgetPendingSave() {
     saveRequested = 0;
     saveCooldown = 0;

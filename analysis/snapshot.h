@@ -73,6 +73,9 @@ void evaluateTrigger(int totalVariation, int threshold);
 // Takes up a pending request: composes the next snapshot name into fileName
 // and uses up its number. Nothing is due when no request is pending.
 DueSnapshot takePendingSave();
+// The numbering as at a program's start: the next snapshot is number 1, no
+// save folder is chosen and the working folder is numbered.
+void startNumbering();
 // Forgets a pending request and its measurement and ends the cooldown, as
 // at start; the numbering goes on.
 void forgetPendingSave();

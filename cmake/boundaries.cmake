@@ -94,30 +94,17 @@ function(brelk_refuse_link_cycles)
   endforeach()
 endfunction()
 
-# The layer's own libraries build on each other in this order: its calls
-# (api), windows, GDI, then the framework and the camera; its test hooks
-# see all of it.
 brelk_boundary(bitmap_info        bitmap_info)
 brelk_boundary(analysis           analysis           SHOWS bitmap_info)
 brelk_boundary(messages           messages           SEES analysis)
 brelk_boundary(signals            signals)
 brelk_boundary(cli                cli                SHOWS snapshot_file SEES messages)
 brelk_boundary(frame_source       source)
-brelk_boundary(platform_api       platform/api       SHOWS bitmap_info snapshot_file)
 brelk_boundary(platform_bmp       platform/bmp)
 brelk_boundary(snapshot_file      snapshot_file      SEES platform_bmp)
-brelk_boundary(platform_windows   platform/windows   SHOWS platform_api)
-brelk_boundary(platform_gdi       platform/gdi       SHOWS platform_api SEES platform_windows)
-brelk_boundary(platform_framework platform/framework SHOWS platform_api
-               SEES platform_windows platform_gdi)
-brelk_boundary(platform_camera    platform/camera    SHOWS platform_api
-               SEES platform_windows platform_gdi snapshot_file frame_source messages)
-brelk_boundary(platform_testing   platform/testing   SHOWS platform_api
-               SEES platform_windows platform_gdi platform_framework platform_camera frame_source)
-brelk_boundary(resources          resources          SEES platform_api COMPILED_BY resource_data)
-brelk_boundary(capture            capture            SHOWS analysis platform_api SEES messages)
-brelk_boundary(ui                 ui                 SHOWS analysis capture platform_api
-               platform_framework resources)
+brelk_boundary(resources          resources          COMPILED_BY resource_data)
+brelk_boundary(capture            capture            SHOWS analysis frame_source messages snapshot_file)
+brelk_boundary(ui                 ui                 SHOWS analysis capture frame_source snapshot_file)
 brelk_boundary(scan               scan               SHOWS analysis cli frame_source snapshot_file
                SEES messages signals)
 
@@ -125,8 +112,8 @@ brelk_boundary(web                web                SHOWS analysis SEES cli mes
 brelk_boundary(watch              watch              SHOWS analysis cli frame_source web
                SEES messages scan)
 
-brelk_program(brelk      SEES ui cli platform_api platform_framework)
-brelk_program(brelk-demo SEES ui platform_framework)
+brelk_program(brelk      SEES ui cli messages frame_source)
+brelk_program(brelk-demo SEES ui frame_source)
 brelk_program(brelk-scan SEES scan cli messages signals frame_source)
 brelk_program(brelk-watch SEES watch scan messages frame_source web)
 

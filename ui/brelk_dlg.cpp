@@ -1,95 +1,147 @@
 #include "ui/brelk_dlg.h"
 
-#include "analysis/background.h"
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTimerEvent>
+#include <chrono>
+
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "capture/camera.h"
-#include "platform/api/icons.h"
-#include "platform/api/timer.h"
-#include "platform/api/window.h"
-#include "platform/framework/afx_message_box.h"
-#include "platform/framework/app.h"
-#include "platform/framework/paint_dc.h"
-#include "resources/resource.h"
-#include "ui/analysis_rect.h"
+#include "capture/capture_view.h"
+#include "capture/read_back.h"
+#include "ui/dialog_units.h"
+#include "ui/message_box.h"
 #include "ui/win2_dlg.h"
+#include "ui/window_placement.h"
 
-BEGIN_MESSAGE_MAP(CbrelkDlg, CDialog)
-ON_WM_PAINT()
-ON_WM_QUERYDRAGICON()
-ON_WM_TIMER()
-END_MESSAGE_MAP()
+namespace {
 
-CbrelkDlg::CbrelkDlg(CWnd* parent) : CDialog(IDD_BRELK_DIALOG, parent) {
-    initBitmapInfo();
-    m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+constexpr std::chrono::milliseconds kTickInterval{40};
+// How often a camera that did not answer at the start is looked for.
+constexpr std::chrono::milliseconds kRetryInterval{2000};
+constexpr int kIconPixels = 32;
+
+// The shell font of dialogs, a narrow sans serif with an average character
+// of about 6 pixels at 8 points: the condensed DejaVu comes closest.
+QFont dialogFont() {
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(11);
+    return font;
+}
+
+const char kCaption[] = "brelk Tesmarin";
+const char kPausedCaption[] = "brelk Tesmarin: detection paused, F2 shows the analysis window";
+const char kShowAnalysisWindow[] = "Show the analysis window (F2)";
+
+}  // namespace
+
+CbrelkDlg::CbrelkDlg(const frame_source::SourceName& source, const SnapshotFormat& format)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_hCapture(new CaptureView(this, source, format)),
+      m_hIcon(QStringLiteral(":/icons/128.ico")) {
+    startAnalysis({kDefaultThreshold, kDefaultFilter});
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFont(dialogFont());
+    setWindowIcon(m_hIcon);
+    setFixedSize(horizontalPixels(400), verticalPixels(300));
+    m_hCapture->setGeometry(0, 0, kFrameWidth, kFrameHeight);
+    place_ = new ScreenPlace(this, QRect(QPoint(horizontalPixels(400), verticalPixels(30)), size()));
 }
 
 CbrelkDlg::~CbrelkDlg() = default;
 
-BOOL CbrelkDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
-
-    const CameraConnection camera = openCamera(m_hWnd);
-    m_hCapture = camera.capture;
-    if (!camera.connected) {
-        AfxMessageBox("Webcam not found ");
-        return FALSE;
+bool CbrelkDlg::OnInitDialog() {
+    if (!m_hCapture->connectDriver()) {
+        showMessage(this, QStringLiteral("Webcam not found "));
+        retryTimer_.start(static_cast<int>(kRetryInterval.count()), this);
+        return false;
     }
+    startRunning();
+    return true;
+}
 
+void CbrelkDlg::startRunning() {
     fillSaveFolder();
     numberPastExistingSnapshots();
-    analysisWindow.Create(IDD_WIN2_DIALOG, this);
-    analysisWindow.ShowWindow(SW_SHOW);
-    SetTimer(kTickTimer, kTickMilliseconds, nullptr);
-    return TRUE;
+    analysisWindow_ = std::make_unique<CWin2Dlg>(this);
+    analysisWindow_->setVisibilityListener([this](bool shown) { showDetectionState(shown); });
+    // Left of the main window's client area, as far as the screen lets it.
+    analysisPlace_ = new ScreenPlace(
+        analysisWindow_.get(),
+        QRect(QPoint(horizontalPixels(-420), verticalPixels(-18)), analysisWindow_->size()), this);
+    analysisPlace_->show();
+    tickTimer_.start(static_cast<int>(kTickInterval.count()), Qt::PreciseTimer, this);
 }
 
-void CbrelkDlg::OnTimer(UINT_PTR timerId) {
-    if (timerId == kTickTimer) {
-        if (IsWindow(m_hCapture)) {
-            grabFrame(m_hCapture);
-        }
-        const DueSnapshot due = takePendingSave();
-        if (due && IsWindow(m_hCapture)) {
-            saveFrame(m_hCapture, due);
-        }
-        readBack(m_hWnd);
-        toGrey();
-        updateBackground();
+void CbrelkDlg::timerEvent(QTimerEvent* event) {
+    OnTimer(event->timerId());
+}
+
+void CbrelkDlg::OnTimer(int timerId) {
+    if (timerId == tickTimer_.timerId()) {
+        runTick(*this);
         // The analysis paint measures the band and decides on snapshots.
-        analysisWindow.InvalidateRect(&analysisRect, FALSE);
+        analysisWindow_->requestPaint();
+    } else if (timerId == retryTimer_.timerId() && m_hCapture->grabFrame()) {
+        retryTimer_.stop();
+        startRunning();
     }
-    CDialog::OnTimer(timerId);
 }
 
-BOOL CbrelkDlg::PreTranslateMessage(MSG* message) {
-    // The main window runs for the whole session: neither key may end it.
-    if (message->message == WM_KEYDOWN &&
-        (message->wParam == VK_ESCAPE || message->wParam == VK_RETURN)) {
-        return TRUE;
-    }
-    return CDialog::PreTranslateMessage(message);
+void CbrelkDlg::grabFrame() {
+    m_hCapture->grabFrame();
 }
 
-void CbrelkDlg::OnPaint() {
-    if (!IsIconic()) {
-        CDialog::OnPaint();
+void CbrelkDlg::saveFrame(const DueSnapshot& due) {
+    m_hCapture->saveFrame(due);
+}
+
+void CbrelkDlg::readBack() {
+    ::readBack(*this);
+}
+
+void CbrelkDlg::showAnalysisWindow() {
+    if (analysisWindow_ != nullptr) {
+        analysisPlace_->show();
+    }
+}
+
+void CbrelkDlg::showDetectionState(bool analysisShown) {
+    setWindowTitle(QString::fromLatin1(analysisShown ? kCaption : kPausedCaption));
+}
+
+// Esc and Enter end nothing: the main window runs for the whole session.
+void CbrelkDlg::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_F1 && held == Qt::NoModifier) {
+        showNoHelp(this);
+    } else if (event->key() == Qt::Key_F2) {
+        showAnalysisWindow();
+    }
+}
+
+void CbrelkDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* show = menu.addAction(QString::fromLatin1(kShowAnalysisWindow));
+    show->setEnabled(analysisWindow_ != nullptr && analysisWindow_->isHidden());
+    if (menu.exec(event->globalPos()) == show) {
+        showAnalysisWindow();
+    }
+}
+
+// Minimised, the window shows the application icon, centred.
+void CbrelkDlg::paintEvent(QPaintEvent* event) {
+    if (!isMinimized()) {
+        QWidget::paintEvent(event);
         return;
     }
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    const int iconWidth = GetSystemMetrics(SM_CXICON);
-    const int iconHeight = GetSystemMetrics(SM_CYICON);
-    RECT client;
-    GetClientRect(&client);
-    const int x = (client.right - client.left - iconWidth + 1) / 2;
-    const int y = (client.bottom - client.top - iconHeight + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
-}
-
-HCURSOR CbrelkDlg::OnQueryDragIcon() {
-    return m_hIcon;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QRect client = rect();
+    m_hIcon.paint(&painter, (client.width() - kIconPixels + 1) / 2,
+                  (client.height() - kIconPixels + 1) / 2, kIconPixels, kIconPixels);
 }

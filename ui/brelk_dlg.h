@@ -1,29 +1,59 @@
 #pragma once
 
-#include "platform/framework/dialog.h"
-
 // The main window: shows the camera picture and runs the 40 ms tick that
 // grabs, saves, reads back and filters each frame.
-class CbrelkDlg : public CDialog {
+
+#include <QBasicTimer>
+#include <QIcon>
+#include <QWidget>
+#include <memory>
+
+#include "analysis/frame_tick.h"
+#include "snapshot_file/snapshot_format.h"
+#include "source/source_name.h"
+
+class CaptureView;
+class CWin2Dlg;
+class ScreenPlace;
+
+class CbrelkDlg : public QWidget, private TickSource {
   public:
-    explicit CbrelkDlg(CWnd* parent = nullptr);
+    // Snapshots of `source` are written in `format`.
+    explicit CbrelkDlg(const frame_source::SourceName& source,
+                       const SnapshotFormat& format = SnapshotFormat());
     ~CbrelkDlg() override;
 
-    HWND m_hCapture = nullptr;
+    // Connects the camera, takes the save folder, opens the analysis window
+    // and starts the tick. Without the camera it says so and tries it again
+    // every two seconds, going on from there once it answers; false then.
+    bool OnInitDialog();
+    void OnTimer(int timerId);
+    // Brings the analysis window back after it was hidden.
+    void showAnalysisWindow();
+
+    CaptureView* m_hCapture;
+    // Null until the camera has been connected.
+    CWin2Dlg* analysisWindow() const { return analysisWindow_.get(); }
 
   protected:
-    BOOL PreTranslateMessage(MSG* message) override;
-    BOOL OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
-    void OnPaint();
-    HCURSOR OnQueryDragIcon();
-    void OnTimer(UINT_PTR timerId);
+    QBasicTimer tickTimer_;
+    QBasicTimer retryTimer_;
 
-    HICON m_hIcon;
+  private:
+    void startRunning();
+    void showDetectionState(bool analysisShown);
 
-    DECLARE_MESSAGE_MAP()
+    void grabFrame() override;
+    void saveFrame(const DueSnapshot& due) override;
+    void readBack() override;
+
+    QIcon m_hIcon;
+    ScreenPlace* place_;
+    std::unique_ptr<CWin2Dlg> analysisWindow_;
+    ScreenPlace* analysisPlace_ = nullptr;
 };
-
-// The tick's timer.
-constexpr UINT_PTR kTickTimer = 1;
-constexpr UINT kTickMilliseconds = 40;

@@ -4,30 +4,32 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/api/camera_choice.h"
-#include "platform/api/camera_uri.h"
-#include "platform/api/snapshot_format_choice.h"
-#include "platform/framework/program_entry.h"
+#include "source/camera_list.h"
+#include "source/source_name.h"
 #include "ui/camera_listing.h"
 #include "ui/command_line.h"
+#include "ui/program.h"
 #include "ui/start_folder.h"
 
 namespace {
 
-void useChosenCamera(const StartOptions& options) {
+frame_source::SourceName chosenSource(const StartOptions& options) {
     if (options.cameraIndex) {
-        useCamera(*options.cameraIndex);
-    } else if (!options.camera.empty()) {
-        useCameraDevice(options.camera.c_str());
-    } else if (!options.sourceUri.empty()) {
-        useCameraUri(options.sourceUri.c_str());
+        return frame_source::SourceName::camera(*options.cameraIndex);
     }
+    if (!options.camera.empty()) {
+        return frame_source::SourceName::deviceNode(options.camera);
+    }
+    if (!options.sourceUri.empty()) {
+        return frame_source::SourceName::uri(options.sourceUri);
+    }
+    return frame_source::SourceName::camera(0);
 }
 
 // Nothing on standard output without a camera, so that a script counts
 // none; a person is told.
 void listAllCameras() {
-    const std::vector<CameraListing> cameras = listCameras();
+    const std::vector<frame_source::CameraListing> cameras = frame_source::listCameras();
     if (cameras.empty()) {
         std::fputs("brelk: no camera found\n", stderr);
     }
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.camera.empty()) {
-        const std::string problem = problemWithCamera(options, listCameras());
+        const std::string problem = problemWithCamera(options, frame_source::listCameras());
         if (!problem.empty()) {
             return cli::refuse(kBrelk, problem);
         }
@@ -64,7 +66,5 @@ int main(int argc, char** argv) {
             return cli::refuse(kBrelk, problem);
         }
     }
-    useChosenCamera(options);
-    useSnapshotFormat(options.snapshotFormat);
-    return platform::runProgram(argc, argv);
+    return runProgram(argc, argv, chosenSource(options), options.snapshotFormat);
 }

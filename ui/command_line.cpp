@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cli/snapshot_format_options.h"
+#include "source/source_name.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
 }
 
 std::string problemWithCamera(const StartOptions& options,
-                              const std::vector<CameraListing>& cameras) {
+                              const std::vector<frame_source::CameraListing>& cameras) {
     if (options.camera.empty()) {
         return {};
     }
@@ -113,7 +114,7 @@ std::string problemWithCamera(const StartOptions& options,
                    ? std::string()
                    : named + ": no such camera (" + camerasFound(cameras.size()) + ")";
     }
-    const bool listed = std::any_of(cameras.begin(), cameras.end(), [&](const CameraListing& c) {
+    const bool listed = std::any_of(cameras.begin(), cameras.end(), [&](const frame_source::CameraListing& c) {
         return c.devicePath == options.camera;
     });
     if (listed) {
@@ -122,4 +123,13 @@ std::string problemWithCamera(const StartOptions& options,
     struct stat status;
     return named + (stat(options.camera.c_str(), &status) == 0 ? ": not a video device"
                                                                : ": no such device");
+}
+
+std::string problemWithUri(const std::string& uri) {
+    const frame_source::SourceName source = frame_source::SourceName::uri(uri);
+    const std::string problem = source.problem();
+    if (problem.empty() || source.text().empty()) {
+        return problem;
+    }
+    return source.forMessages() + ": " + problem;
 }

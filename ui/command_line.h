@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "platform/api/camera_choice.h"
 #include "snapshot_file/snapshot_format.h"
+#include "source/camera_list.h"
 
 struct StartOptions {
     // --help, --version or a refusal, answered before anything else.
@@ -34,4 +34,10 @@ StartOptions parseCommandLine(int argc, char* argv[]);
 // What is wrong with the camera the options name, given the cameras present;
 // empty when it is there or none is named.
 std::string problemWithCamera(const StartOptions& options,
-                              const std::vector<CameraListing>& cameras);
+                              const std::vector<frame_source::CameraListing>& cameras);
+
+// Why brelk cannot watch `uri`, in one line that names it without the user
+// and password it may carry: a scheme it does not know, a recording that is
+// not there. Empty when it can try; whether a camera answers and a file
+// holds video is found out by connecting.
+std::string problemWithUri(const std::string& uri);

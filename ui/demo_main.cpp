@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/api/camera_choice.h"
-#include "platform/framework/program_entry.h"
+#include "source/described_source.h"
 #include "ui/demo_scene.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -45,6 +45,5 @@ int main(int argc, char** argv) {
                      argv[1]);
         return kCommandLineTrouble;
     }
-    useCameraSource(movingScene().c_str());
-    return platform::runProgram(argc, argv);
+    return runProgram(argc, argv, frame_source::describedSource(movingScene()));
 }
