@@ -5,14 +5,13 @@
 
 #include <cstdio>
 
-#include "platform/api/camera_choice.h"
-#include "platform/framework/program_entry.h"
+#include "source/described_source.h"
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: camera_cost SOURCE-DESCRIPTION\n", stderr);
         return 2;
     }
-    useCameraSource(argv[1]);
-    return platform::runProgram(1, argv);
+    return runProgram(1, argv, frame_source::describedSource(argv[1]));
 }

@@ -5,39 +5,45 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <functional>
 #include <iostream>
 
 #include "analysis/background.h"
 #include "bench/floor_report.h"
 #include "bench/scene.h"
-#include "capture/camera.h"
-#include "platform/api/camera_choice.h"
-#include "platform/api/timer.h"
-#include "platform/api/window.h"
-#include "platform/gdi/window_system.h"
-#include "platform/testing/testing.h"
-#include "resources/resource.h"
-#include "ui/analysis_rect.h"
+#include "capture/capture_view.h"
+#include "capture/read_back.h"
+#include "source/described_source.h"
 #include "ui/brelk_dlg.h"
 #include "ui/demo_scene.h"
+#include "ui/program.h"
 #include "ui/win2_dlg.h"
 
 namespace {
 
 constexpr int kShowTimeoutMs = 5000;
 
-HWND mainWindow = nullptr;
+// The main window with its tick timer stopped: the benchmarks run the parts
+// of the tick themselves, without the camera and without saving snapshots.
+class StillMainWindow : public CbrelkDlg {
+  public:
+    using CbrelkDlg::CbrelkDlg;
+    void stopTicking() { tickTimer_.stop(); }
+};
+
+StillMainWindow* mainWindow = nullptr;
 
 // The paint handler itself, and Qt putting the painted picture on the screen.
 void paintAnalysisWindow() {
-    analysisWindow.InvalidateRect(&analysisRect, FALSE);
-    platform::testing::flushPaints();
+    mainWindow->analysisWindow()->requestPaint();
+    QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
 }
 
 void BM_ReadBack(benchmark::State& state) {
     for (auto _ : state) {
-        readBack(mainWindow);
+        readBack(*mainWindow);
         benchmark::ClobberMemory();
     }
 }
@@ -50,11 +56,20 @@ void BM_AnalysisPaint(benchmark::State& state) {
 
 void BM_Tick(benchmark::State& state) {
     for (auto _ : state) {
-        readBack(mainWindow);
+        readBack(*mainWindow);
         toGrey();
         updateBackground();
         paintAnalysisWindow();
     }
+}
+
+bool processEventsUntil(const std::function<bool()>& condition) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition() && elapsed.elapsed() < kShowTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
 }
 
 BENCHMARK(BM_ReadBack)->Unit(benchmark::kMicrosecond);
@@ -75,25 +90,23 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const platform::WindowSystem windowSystem;
+    useClassicLook();
     // The demo's scene in the capture window, so that the main window shows a
     // camera picture as it does in a run.
-    useCameraSource(movingScene().c_str());
-    CbrelkDlg main;
-    if (!main.Create(IDD_BRELK_DIALOG)) {
-        std::cerr << "the main window did not open\n";
+    StillMainWindow main(frame_source::describedSource(movingScene()));
+    if (!main.OnInitDialog()) {
+        std::cerr << "the camera did not connect\n";
         return 1;
     }
-    // The benchmarks run the parts of the tick themselves, without the camera
-    // and without saving snapshots.
-    platform::testing::stopTimer(main.m_hWnd, kTickTimer);
-    if (!platform::testing::processEventsUntil([] { return analysisRectTaken; }, kShowTimeoutMs)) {
+    main.stopTicking();
+    main.show();
+    mainWindow = &main;
+    if (!processEventsUntil([] { return mainWindow->analysisWindow()->analysisRect.isValid(); })) {
         std::cerr << "the analysis window did not paint\n";
         return 1;
     }
-    grabFrame(main.m_hCapture);
+    main.m_hCapture->grabFrame();
     prepareMovingBlockScene();
-    mainWindow = main.m_hWnd;
     FloorReport report(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printComparisons(std::cout, kComparisons);

@@ -12,7 +12,6 @@ cd "$root"
 # header, or folder of headers ending in "/" | the folder whose files alone
 # may include it
 internal_headers=(
-    "platform/framework/integer_text.h|platform/framework"
     "source/internal/|source"
 )
 

@@ -82,13 +82,16 @@ void CbrelkDlg::timerEvent(QTimerEvent* event) {
 
 void CbrelkDlg::OnTimer(int timerId) {
     if (timerId == tickTimer_.timerId()) {
-        runTick(*this);
-        // The analysis paint measures the band and decides on snapshots.
-        analysisWindow_->requestPaint();
+        tick();
     } else if (timerId == retryTimer_.timerId() && m_hCapture->grabFrame()) {
         retryTimer_.stop();
         startRunning();
     }
+}
+
+void CbrelkDlg::tick() {
+    runTick(*this);
+    analysisWindow_->requestPaint();
 }
 
 void CbrelkDlg::grabFrame() {
@@ -128,9 +131,8 @@ void CbrelkDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* show = menu.addAction(QString::fromLatin1(kShowAnalysisWindow));
     show->setEnabled(analysisWindow_ != nullptr && analysisWindow_->isHidden());
-    if (menu.exec(event->globalPos()) == show) {
-        showAnalysisWindow();
-    }
+    connect(show, &QAction::triggered, this, [this] { showAnalysisWindow(); });
+    menu.exec(event->globalPos());
 }
 
 // Minimised, the window shows the application icon, centred.

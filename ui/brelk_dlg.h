@@ -41,6 +41,10 @@ class CbrelkDlg : public QWidget, private TickSource {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    // Grab, the snapshot asked for, read-back, grey and background, and the
+    // analysis paint asked for, which measures and decides on snapshots.
+    void tick();
+
     QBasicTimer tickTimer_;
     QBasicTimer retryTimer_;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace {
 
@@ -15,7 +16,14 @@ QString programName() {
 void showMessage(QWidget* mainWindow, const QString& text) {
     QWidget* owner = QApplication::activeWindow() != nullptr ? QApplication::activeWindow()
                                                               : mainWindow;
-    QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok, owner);
+    // Over its owner, but no child of it: the main window is disabled while
+    // the box shows, and so would be a child.
+    QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok);
+    if (owner != nullptr) {
+        box.winId();
+        owner->winId();
+        box.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     const bool mainWasEnabled = mainWindow != nullptr && mainWindow->isEnabled();
     if (mainWasEnabled) {
         mainWindow->setEnabled(false);

@@ -1,4 +1,4 @@
-#include "capture/camera.h"
+#include "capture/capture_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "analysis/frame_store.h"
-#include "platform/api/camera_choice.h"
-#include "platform/testing/camera_seam.h"
-#include "platform/windows/window_registry.h"
+#include "capture/read_back.h"
+#include "source/described_source.h"
 #include "tests/capture/still_camera.h"
 
 namespace {
@@ -45,11 +44,18 @@ class CameraTest : public ::testing::Test {
         mainWindow.setFixedSize(600, 488);
         mainWindow.show();
     }
-    void TearDown() override { platform::testing::useSystemCameras(); }
+
+    // The capture window on `source` in the main window's corner, connected.
+    CaptureView* openCamera(const std::string& source) {
+        auto* view = new CaptureView(&mainWindow, frame_source::describedSource(source));
+        view->setGeometry(0, 0, kFrameWidth, kFrameHeight);
+        view->show();
+        EXPECT_TRUE(view->connectDriver());
+        return view;
+    }
 
     QTemporaryDir folder;
     QWidget mainWindow;
-    HWND mainHandle = platform::registerWindow(&mainWindow, {});
 };
 
 bool rawPixelIsBlack(int x, int y) {
@@ -74,13 +80,11 @@ class FramePlacementTest : public CameraTest,
 
 TEST_P(FramePlacementTest, ReadBackHoldsTheWholeFrameScaledAndCentred) {
     const FramePlacement frame = GetParam();
-    useCameraSource(
-        stillCameraSource(coordinatePicture(frame.width, frame.height), folder.path()).c_str());
-    const CameraConnection camera = openCamera(mainHandle);
-    ASSERT_TRUE(camera.connected);
+    CaptureView* camera =
+        openCamera(stillCameraSource(coordinatePicture(frame.width, frame.height), folder.path()));
 
-    grabFrame(camera.capture);
-    readBack(mainHandle);
+    camera->grabFrame();
+    readBack(mainWindow);
 
     // Scaling blends the pixels next to the picture's edges.
     const QRect inside = frame.shownAt.adjusted(2, 2, -2, -2);
@@ -111,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FramePlacementTest,
 
 // A usual webcam's frame is shown as it is.
 TEST_F(CameraTest, ReadBackHoldsA640x480FrameUnscaled) {
-    useCameraSource(stillCameraSource(coordinatePicture(640, 480), folder.path()).c_str());
-    const CameraConnection camera = openCamera(mainHandle);
-    ASSERT_TRUE(camera.connected);
+    CaptureView* camera = openCamera(stillCameraSource(coordinatePicture(640, 480), folder.path()));
 
-    grabFrame(camera.capture);
-    readBack(mainHandle);
+    camera->grabFrame();
+    readBack(mainWindow);
 
     EXPECT_EQ(countWrongRawPixels(coordinateColour), 0);
 }
@@ -124,26 +126,22 @@ TEST_F(CameraTest, ReadBackHoldsA640x480FrameUnscaled) {
 // The frame is read back from the pixels it is shown from only while nothing
 // lies over it.
 TEST_F(CameraTest, ReadBackHoldsAWindowLyingOverTheFrame) {
-    useCameraSource(stillCameraSource(coordinatePicture(640, 480), folder.path()).c_str());
-    const CameraConnection camera = openCamera(mainHandle);
-    ASSERT_TRUE(camera.connected);
+    CaptureView* camera = openCamera(stillCameraSource(coordinatePicture(640, 480), folder.path()));
     auto* above = new QWidget(&mainWindow);
     above->setGeometry(100, 50, 20, 10);
     above->setAutoFillBackground(true);
     above->setPalette(QPalette(Qt::red));
     above->show();
 
-    grabFrame(camera.capture);
-    readBack(mainHandle);
+    camera->grabFrame();
+    readBack(mainWindow);
 
     EXPECT_TRUE(rawPixelIs(105, 55, qRgb(255, 0, 0)));
     EXPECT_TRUE(rawPixelIs(95, 55, coordinateColour(95, 55)));
 }
 
 TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
-    useCameraSource("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
-    const CameraConnection camera = openCamera(mainHandle);
-    ASSERT_TRUE(camera.connected);
+    CaptureView* camera = openCamera("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
 
     // The ball moves with every frame, so a snapshot of an older frame than
     // the one read back would differ from it. Ticks go on until a few of them
@@ -154,11 +152,11 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
     int ticksWithANewFrame = 0;
     for (int tick = 1; tick <= kMostTicks && ticksWithANewFrame < kTicksWithANewFrame; ++tick) {
         const std::string file = folder.filePath(QString("xx%1.jpg").arg(tick)).toStdString();
-        grabFrame(camera.capture);
+        camera->grabFrame();
         DueSnapshot due;
         due.fileName = file.c_str();
-        saveFrame(camera.capture, due);
-        readBack(mainHandle);
+        camera->saveFrame(due);
+        readBack(mainWindow);
 
         const QImage snapshot(QString::fromStdString(file), "BMP");
         ASSERT_EQ(snapshot.size(), QSize(640, 480)) << "tick " << tick;
@@ -171,13 +169,11 @@ TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
 }
 
 TEST_F(CameraTest, DisplayInfoKeepsItsValuesThroughReadBacks) {
-    useCameraSource("videotestsrc");
-    const CameraConnection camera = openCamera(mainHandle);
-    ASSERT_TRUE(camera.connected);
+    CaptureView* camera = openCamera("videotestsrc");
 
     for (int tick = 0; tick < 3; ++tick) {
-        grabFrame(camera.capture);
-        readBack(mainHandle);
+        camera->grabFrame();
+        readBack(mainWindow);
     }
 
     const BitmapInfoHeader& header = displayInfo.bmiHeader;
@@ -194,13 +190,14 @@ TEST_F(CameraTest, DisplayInfoKeepsItsValuesThroughReadBacks) {
     EXPECT_EQ(header.biClrImportant, 0u);
 }
 
-TEST_F(CameraTest, WithoutACameraTheCaptureWindowStaysInPlace) {
-    platform::testing::useNoCamera();
-    const CameraConnection camera = openCamera(mainHandle);
-    EXPECT_FALSE(camera.connected);
-    QWidget* captureWindow = platform::widgetOf(camera.capture);
-    ASSERT_NE(captureWindow, nullptr);
-    EXPECT_EQ(captureWindow->geometry(), QRect(0, 0, kFrameWidth, kFrameHeight));
+TEST_F(CameraTest, WithoutACameraTheCaptureWindowShowsBlack) {
+    auto* camera = new CaptureView(&mainWindow, frame_source::SourceName());
+    camera->setGeometry(0, 0, kFrameWidth, kFrameHeight);
+    camera->show();
+    EXPECT_FALSE(camera->connectDriver());
+    EXPECT_FALSE(camera->grabFrame());
+    readBack(mainWindow);
+    EXPECT_EQ(countWrongRawPixels([](int, int) { return qRgb(0, 0, 0); }), 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/framework/integer_text.h"
+#include "ui/integer_text.h"
 
 namespace {
 

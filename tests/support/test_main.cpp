@@ -1,9 +1,7 @@
 // Windows are tested headless, on Qt's offscreen platform with one screen of
 // 1920 x 1200 pixels, with the look the program gets. With --scaled the
 // screen has two device pixels to each pixel of a window, as high-DPI
-// screens have. The program keeps its state in static storage for its whole
-// run, so its tests need a fresh process each; CTest runs each test on its
-// own.
+// screens have.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/gdi/window_system.h"
+#include "ui/program.h"
 #include "tests/support/test_screen.h"
 
 namespace {
@@ -46,6 +44,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str());
     QApplication application(argc, argv);
     std::filesystem::remove(screen);
-    const platform::WindowSystem windowSystem;
+    useClassicLook();
+    QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

@@ -3,17 +3,13 @@
 #include <cstdlib>
 
 #include "analysis/frame_store.h"
-#include "platform/api/camera_choice.h"
-#include "platform/api/window.h"
-#include "platform/testing/testing.h"
 #include "tests/support/repeat_until.h"
-#include "ui/win2_dlg.h"
 
-BOOL CameraUriRun::runOn(const std::string& uri, const std::function<void()>& scenario) {
-    useCameraUri(uri.c_str());
-    return startProgram(
+bool CameraUriRun::runOn(const std::string& uri, const std::function<void()>& scenario) {
+    return start(
+        frame_source::SourceName::uri(uri),
         [this] {
-            return platform::testing::isVisible(analysisWindow.GetSafeHwnd()) ||
+            return (analysis() != nullptr && analysis()->isVisible()) ||
                    !messageBoxes_->shown().empty();
         },
         scenario);

@@ -12,7 +12,7 @@ class CameraUriRun : public ProgramRun {
   protected:
     // Runs the program until its windows are up or it said that the source
     // did not open.
-    BOOL runOn(const std::string& uri, const std::function<void()>& scenario);
+    bool runOn(const std::string& uri, const std::function<void()>& scenario);
     // Ticks until `condition` holds, at most `limit` long.
     bool tickUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
     std::string inFolder(const char* name) const { return saveFolderPath() + "/" + name; }

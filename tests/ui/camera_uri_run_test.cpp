@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/api/window.h"
-#include "platform/testing/testing.h"
+#include "mjpeg_test_server.h"
 #include "test_camera_server.h"
 #include "tests/scan/test_recordings.h"
 
@@ -30,9 +29,31 @@ TEST_F(CameraUriRun, RecordingFillsThePictureAndItsLastFrameStaysAtItsEnd) {
             tick();
         }
         EXPECT_TRUE(wholePictureIs(0x204080, 0));
-        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
+        EXPECT_TRUE(mainWindow()->isVisible());
     });
     EXPECT_TRUE(messageBoxes_->shown().empty());
+}
+
+// A camera switched on after the program started is taken up every two
+// seconds until it answers, and the program goes on as it would have at its
+// start.
+TEST_F(CameraUriRun, ACameraThatAnswersOnlyLaterIsTakenUpThen) {
+    MjpegTestServer camera;
+    ASSERT_TRUE(camera.start(0x2040c0));
+    camera.stop();
+    const bool connected = runOn(camera.uri(), [&] {
+        EXPECT_TRUE(mainWindow()->retrying());
+        ASSERT_TRUE(camera.start(0x2040c0));
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return analysis() != nullptr && analysis()->isVisible(); }, 15000))
+            << "the camera was not taken up";
+        EXPECT_TRUE(mainWindow()->ticking());
+        EXPECT_FALSE(mainWindow()->retrying());
+        mainWindow()->stopTicking();
+        EXPECT_TRUE(tickUntil([] { return wholePictureIs(0x2040c0, 24); }, std::chrono::seconds(5)));
+    });
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(messageBoxes_->shown().size(), 1u);
 }
 
 struct UnopenedSource {
@@ -54,9 +75,9 @@ class UnopenedSources : public CameraUriRun,
 TEST_P(UnopenedSources, SayWebcamNotFoundAndWhy) {
     const std::string uri = GetParam().make(saveFolderPath());
     ::testing::internal::CaptureStderr();
-    const BOOL result = runOn(uri, [] {});
+    const bool connected = runOn(uri, [] {});
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, FALSE);
+    EXPECT_FALSE(connected);
     ASSERT_EQ(messageBoxes_->shown().size(), 1u);
     EXPECT_EQ(messageBoxes_->shown().front().text, "Webcam not found ");
     const std::string shown = uri.find("u:p@") == std::string::npos

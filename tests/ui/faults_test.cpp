@@ -15,9 +15,8 @@
 
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/api/window.h"
-#include "platform/testing/testing.h"
 #include "program_run.h"
+#include "source/described_source.h"
 #include "snapshot_files.h"
 #include "tests/support/repeat_until.h"
 
@@ -136,9 +135,9 @@ class CameraFault : public ProgramRun {};
 TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
     // Runs out after a second, like a camera pulled out; every restart of the
     // source delivers again, like the camera plugged back in.
-    cameraSource_ =
+    cameraSource_ = frame_source::describedSource(
         "videotestsrc num-buffers=25 pattern=ball motion=sweep ! "
-        "video/x-raw,width=600,height=480,framerate=25/1";
+        "video/x-raw,width=600,height=480,framerate=25/1");
     run([&] {
         std::vector<std::uint8_t> previous(rawImage, rawImage + kFrameBytes);
         const auto frameChanged = [&] {
@@ -164,7 +163,7 @@ TEST_F(CameraFault, PictureFreezesAndComesBackWhenTheCameraDeliversAgain) {
             << "the picture never froze";
         EXPECT_TRUE(tickUntil(frameChanged, std::chrono::seconds(6)))
             << "the camera was not taken up again";
-        EXPECT_TRUE(platform::testing::isVisible(mainWindow()));
+        EXPECT_TRUE(mainWindow()->isVisible());
     });
 }
 

@@ -2,22 +2,18 @@
 
 #include <unistd.h>
 
-#include <QDir>
-#include <QTimer>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/api/camera_choice.h"
-#include "platform/api/timer.h"
-#include "platform/api/window.h"
-#include "platform/api/window_text.h"
-#include "platform/testing/camera_seam.h"
-#include "platform/testing/testing.h"
-#include "resources/resource.h"
-#include "ui/brelk_app.h"
-#include "ui/brelk_dlg.h"
-#include "ui/win2_dlg.h"
+#include "source/described_source.h"
+#include "ui/up_down_control.h"
 
 namespace {
 
@@ -25,11 +21,24 @@ constexpr int kStartUpTimeoutMs = 10000;
 
 }  // namespace
 
-std::string stillScene(int grey) {
+bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+frame_source::SourceName stillScene(int grey) {
     char colour[16];
     std::snprintf(colour, sizeof colour, "0xff%02x%02x%02x", grey, grey, grey);
-    return std::string("videotestsrc pattern=solid-color foreground-color=") + colour +
-           " ! video/x-raw,width=600,height=480,framerate=100/1";
+    return frame_source::describedSource(
+        std::string("videotestsrc pattern=solid-color foreground-color=") + colour +
+        " ! video/x-raw,width=600,height=480,framerate=100/1");
 }
 
 void ProgramRun::SetUp() {
@@ -42,50 +51,42 @@ void ProgramRun::SetUp() {
 }
 
 void ProgramRun::TearDown() {
+    window_.reset();
     messageBoxes_.reset();
-    platform::testing::useSystemCameras();
     ASSERT_EQ(chdir(previousFolder_.c_str()), 0);
 }
 
-BOOL ProgramRun::startProgram(const std::function<bool()>& ready,
-                              const std::function<void()>& scenario) {
-    QTimer::singleShot(0, [this, ready, scenario] {
-        if (platform::testing::processEventsUntil(ready, kStartUpTimeoutMs)) {
-            const HWND main = platform::testing::findDialog(IDD_BRELK_DIALOG);
-            tickTimerRan_ = platform::testing::hasTimer(main, kTickTimer);
-            platform::testing::stopTimer(main, kTickTimer);
-            platform::testing::flushPaints();
-            scenario();
-        } else {
-            ADD_FAILURE() << "the program did not come up";
-        }
-        platform::testing::closeWindow(platform::testing::findDialog(IDD_BRELK_DIALOG));
-    });
-    return theApp.InitInstance();
+bool ProgramRun::start(const frame_source::SourceName& source, const std::function<bool()>& ready,
+                       const std::function<void()>& scenario) {
+    window_ = std::make_unique<TestedMainWindow>(source);
+    const bool connected = window_->OnInitDialog();
+    window_->show();
+    if (processEventsUntil(ready, kStartUpTimeoutMs)) {
+        window_->stopTicking();
+        flushPaints();
+        scenario();
+    } else {
+        ADD_FAILURE() << "the program did not come up";
+    }
+    window_->close();
+    return connected;
 }
 
-BOOL ProgramRun::run(const std::function<void()>& scenario) {
-    useCameraSource(cameraSource_.c_str());
-    return startProgram([] { return platform::testing::isVisible(analysisWindow.GetSafeHwnd()); },
-                        scenario);
+bool ProgramRun::run(const std::function<void()>& scenario) {
+    return start(
+        cameraSource_,
+        [this] { return analysis() != nullptr && analysis()->isVisible() && analysis()->analysisRect.isValid(); },
+        scenario);
 }
 
-BOOL ProgramRun::runWithoutCamera(const std::function<void()>& scenario) {
-    platform::testing::useNoCamera();
-    return startProgram([this] { return !messageBoxes_->shown().empty(); }, scenario);
-}
-
-HWND ProgramRun::mainWindow() const {
-    return theApp.m_pMainWnd == nullptr ? nullptr : theApp.m_pMainWnd->GetSafeHwnd();
-}
-
-HWND ProgramRun::analysisWindowHandle() const {
-    return analysisWindow.GetSafeHwnd();
+bool ProgramRun::runWithoutCamera(const std::function<void()>& scenario) {
+    return start(frame_source::SourceName(), [this] { return !messageBoxes_->shown().empty(); },
+                 scenario);
 }
 
 void ProgramRun::tick() {
-    SendMessageA(mainWindow(), WM_TIMER, kTickTimer, 0);
-    platform::testing::flushPaints();
+    window_->tick();
+    flushPaints();
 }
 
 void ProgramRun::ticks(int count) {
@@ -94,19 +95,31 @@ void ProgramRun::ticks(int count) {
     }
 }
 
-void ProgramRun::typeInto(int fieldId, const char* text) {
-    platform::testing::setControlText(analysisWindowHandle(), fieldId, text);
+void ProgramRun::flushPaints() {
+    QCoreApplication::sendPostedEvents();
 }
 
-std::string ProgramRun::fieldText(int fieldId) const {
-    return platform::testing::controlText(analysisWindowHandle(), fieldId);
+void ProgramRun::pressKey(QWidget* window, Qt::Key key) {
+    QWidget* focus = window->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key);
 }
 
-void ProgramRun::clickSaveButton() {
-    const HWND button = GetDlgItem(analysisWindowHandle(), IDC_SAVE_BUTTON);
-    SendMessageA(analysisWindowHandle(), WM_COMMAND,
-                 static_cast<WPARAM>(BN_CLICKED) << 16 | IDC_SAVE_BUTTON,
-                 reinterpret_cast<LPARAM>(button));
+void ProgramRun::typeInto(QLineEdit* field, const char* text) {
+    field->setText(QString::fromLatin1(text));
+}
+
+std::string ProgramRun::textOf(const QLineEdit* field) {
+    return field->text().toStdString();
+}
+
+void ProgramRun::clickArrow(UpDownControl* spin, bool upper) {
+    QTest::mouseClick(upper ? spin->upperArrow() : spin->lowerArrow(), Qt::LeftButton);
+}
+
+QImage ProgramRun::shownOnScreen(QWidget* window) {
+    flushPaints();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
 }
 
 std::string ProgramRun::saveFolderPath() const {

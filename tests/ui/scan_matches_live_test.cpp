@@ -9,14 +9,12 @@
 #include <iterator>
 #include <sstream>
 
-#include "capture/camera.h"
+#include "capture/capture_view.h"
 #include "program_run.h"
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
+#include "source/described_source.h"
 #include "tests/support/text_files.h"
-#include "ui/brelk_app.h"
-#include "ui/brelk_dlg.h"
-#include "ui/win2_dlg.h"
 
 namespace {
 
@@ -55,11 +53,11 @@ struct Snapshot {
 
 // Keeps the frame the capture window holds, at the camera's size, as a
 // picture of the camera's recording: PNG, which comes back exactly.
-void keepHeldFrame(HWND capture, const std::string& scratchFile, const std::string& picture,
+void keepHeldFrame(CaptureView* capture, const std::string& scratchFile, const std::string& picture,
                    const LiveCamera& camera) {
     DueSnapshot due;
     due.fileName = scratchFile.c_str();
-    ASSERT_TRUE(saveFrame(capture, due).written());
+    ASSERT_TRUE(capture->saveFrame(due).written());
     const QImage held(QString::fromStdString(scratchFile), "BMP");
     std::filesystem::remove(scratchFile);
     ASSERT_EQ(held.width(), camera.width);
@@ -114,12 +112,12 @@ TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
     const std::string csvFile = scratch + "/found.csv";
     std::filesystem::create_directory(scanFolder);
 
-    cameraSource_ = camera.scene;
+    cameraSource_ = frame_source::describedSource(camera.scene);
     std::vector<Snapshot> live;
     run([&] {
-        analysisWindow.m_threshold = kThreshold;
-        analysisWindow.m_filter = kFilter;
-        const HWND capture = static_cast<CbrelkDlg*>(theApp.m_pMainWnd)->m_hCapture;
+        analysis()->m_threshold = kThreshold;
+        analysis()->m_filter = kFilter;
+        CaptureView* capture = mainWindow()->m_hCapture;
         for (int tickNumber = 1; tickNumber <= kTicks; ++tickNumber) {
             tick();
             char picture[32];

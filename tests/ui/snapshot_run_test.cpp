@@ -3,15 +3,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "analysis/background.h"
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
-#include "platform/api/window.h"
 #include "program_run.h"
-#include "resources/resource.h"
-#include "ui/win2_dlg.h"
+#include "source/described_source.h"
 
 namespace {
 
@@ -27,21 +27,21 @@ std::uint8_t backgroundAt(int row, int column) {
     return backgroundImage[pixelOffset(row, column) + kRed];
 }
 
-int redPixelsInVariationText(const platform::testing::WindowPixels& pixels) {
+int redPixelsInVariationText(const QImage& pixels) {
     int red = 0;
     for (int y = kStatusTop; y < kStatusBottom; ++y) {
         for (int x = kVariationLeft; x < kVariationRight; ++x) {
-            red += pixels.at(x, y) == 0xFF0000u;
+            red += (pixels.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
         }
     }
     return red;
 }
 
-std::vector<std::uint32_t> imageNumberText(const platform::testing::WindowPixels& pixels) {
-    std::vector<std::uint32_t> text;
+std::vector<QRgb> imageNumberText(const QImage& pixels) {
+    std::vector<QRgb> text;
     for (int y = kStatusTop; y < kStatusBottom; ++y) {
         for (int x = kImageNumberLeft; x < kImageNumberRight; ++x) {
-            text.push_back(pixels.at(x, y));
+            text.push_back(pixels.pixel(x, y));
         }
     }
     return text;
@@ -83,9 +83,9 @@ TEST_F(SnapshotRun, StillSceneBackgroundRisesAsTheFilterSaysAndSavesOnce) {
 }
 
 TEST_F(SnapshotRun, MovingSceneSavesNumberedFramesSpacedByTheCooldown) {
-    cameraSource_ = movingScene();
+    cameraSource_ = frame_source::describedSource(movingScene());
     run([&] {
-        analysisWindow.m_threshold = 2000;
+        analysis()->m_threshold = 2000;
         std::vector<int> savingTicks;
         for (int tickNumber = 1; tickNumber <= 90; ++tickNumber) {
             const bool due = saveRequested == 1;
@@ -119,8 +119,8 @@ TEST_F(SnapshotRun, SaveButtonTwiceBetweenTicksGivesOneFile) {
     run([&] {
         ticks(40);
         const int before = imageNumber;
-        clickSaveButton();
-        clickSaveButton();
+        analysis()->saveButton()->click();
+        analysis()->saveButton()->click();
         tick();
         tick();
         EXPECT_EQ(imageNumber, before + 1);
@@ -133,7 +133,7 @@ TEST_F(SnapshotRun, SaveButtonDuringTheCooldownSavesAtTheNextTick) {
         tick();  // its paint requests the first snapshot
         tick();  // saves it
         ASSERT_GT(saveCooldown, 0);
-        clickSaveButton();
+        analysis()->saveButton()->click();
         tick();
         EXPECT_EQ(imageNumber, 3);
     });
@@ -145,31 +145,28 @@ TEST_F(SnapshotRun, VariationIsRedExactlyWhileAboveTheThreshold) {
         tick();
         ASSERT_GT(totalVariation, 0);
         const auto repaint = [&] {
-            InvalidateRect(analysisWindowHandle(), nullptr, FALSE);
-            platform::testing::flushPaints();
-            return platform::testing::readWindowPixels(analysisWindowHandle());
+            analysis()->requestPaint();
+            return shownOnScreen(analysis());
         };
-        analysisWindow.m_threshold = totalVariation - 1;
+        analysis()->m_threshold = totalVariation - 1;
         EXPECT_GT(redPixelsInVariationText(repaint()), 0);
         // The repaint measures the same pictures again.
-        analysisWindow.m_threshold = totalVariation;
+        analysis()->m_threshold = totalVariation;
         EXPECT_EQ(redPixelsInVariationText(repaint()), 0);
-        analysisWindow.m_threshold = totalVariation + 1;
+        analysis()->m_threshold = totalVariation + 1;
         EXPECT_EQ(redPixelsInVariationText(repaint()), 0);
     });
 }
 
 TEST_F(SnapshotRun, PictureNumberShownCountsTheSnapshotsTaken) {
     run([&] {
-        const auto shownNumber = [&] {
-            return imageNumberText(platform::testing::readWindowPixels(analysisWindowHandle()));
-        };
-        const std::vector<std::uint32_t> one = shownNumber();
+        const auto shownNumber = [&] { return imageNumberText(shownOnScreen(analysis())); };
+        const std::vector<QRgb> one = shownNumber();
         tick();
         EXPECT_EQ(shownNumber(), one) << "requested, not yet taken";
         tick();
         ASSERT_EQ(imageNumber, 2);
-        const std::vector<std::uint32_t> two = shownNumber();
+        const std::vector<QRgb> two = shownNumber();
         EXPECT_NE(two, one);
         tick();
         EXPECT_EQ(shownNumber(), two);
@@ -178,14 +175,56 @@ TEST_F(SnapshotRun, PictureNumberShownCountsTheSnapshotsTaken) {
 
 TEST_F(SnapshotRun, FilterValueTakesEffectAfterTheNextPaint) {
     run([&] {
-        typeInto(IDC_FILTER, "1");
+        typeInto(analysis()->filterField(), "1");
         tick();
         EXPECT_EQ(filterDivisor, 4u) << "typed, not yet read";
-        platform::testing::clickUpDownArrow(analysisWindowHandle(), IDC_FILTER_SPIN, true);
-        EXPECT_EQ(analysisWindow.m_filter, 2);
+        clickArrow(analysis()->filterSpin(), true);
+        EXPECT_EQ(analysis()->m_filter, 2);
         EXPECT_EQ(filterDivisor, 4u) << "read, not yet painted";
         tick();
         EXPECT_EQ(filterDivisor, 2u);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// Each paint counts the cooldown down: what paints, and how often, shows in it.
+class AnalysisPaints : public ProgramRun {};
+
+TEST_F(AnalysisPaints, RequestsBeforeThePaintMakeOnePaint) {
+    run([&] {
+        tick();
+        ASSERT_EQ(saveCooldown, kSaveCooldownPaints) << "the scene appearing asked for a snapshot";
+        for (int request = 0; request < 3; ++request) {
+            analysis()->requestPaint();
+        }
+        flushPaints();
+        EXPECT_EQ(saveCooldown, kSaveCooldownPaints - 1);
+    });
+}
+
+TEST_F(AnalysisPaints, AControlRepaintingItselfMeasuresNothing) {
+    run([&] {
+        tick();
+        ASSERT_EQ(saveCooldown, kSaveCooldownPaints);
+        for (QWidget* control : analysis()->findChildren<QWidget*>()) {
+            control->update();
+        }
+        typeInto(analysis()->thresholdField(), "12345");
+        flushPaints();
+        EXPECT_EQ(saveCooldown, kSaveCooldownPaints);
+    });
+}
+
+TEST_F(AnalysisPaints, TheFirstPaintShowsTheBandOnABlackPicture) {
+    run([&] {
+        const QImage shown = shownOnScreen(analysis());
+        EXPECT_EQ(shown.pixel(310, 99) & 0xFFFFFFu, 0xFF0000u) << "the band's top line";
+        EXPECT_EQ(shown.pixel(24, 120) & 0xFFFFFFu, 0xFF0000u) << "a zone line";
+        EXPECT_EQ(shown.pixel(300, 300) & 0xFFFFFFu, 0u) << "the black picture";
+        EXPECT_EQ(shown.pixel(0, 120) & 0xFFFFFFu, 0u) << "column 0 is never marked";
     });
 }
 

@@ -8,8 +8,8 @@
 
 #include "analysis/snapshot.h"
 #include "program_run.h"
+#include "source/described_source.h"
 #include "snapshot_files.h"
-#include "ui/win2_dlg.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ class Soak : public ProgramRun {};
 
 TEST_F(Soak, TwentyThousandTicksLoseNoSnapshotAndHoldTheirMemory) {
     // Fast frames, so that every grab finds a new one without waiting.
-    cameraSource_ = movingScene(1000);
+    cameraSource_ = frame_source::describedSource(movingScene(1000));
     long residentAfterWarmUp = 0;
     int saves = 0;
     run([&] {
-        analysisWindow.m_threshold = 2000;
+        analysis()->m_threshold = 2000;
         for (int tickNumber = 1; tickNumber <= kTicks; ++tickNumber) {
             const bool due = saveRequested == 1;
             const int number = imageNumber;

@@ -1,7 +1,7 @@
 #pragma once
 
-// For tests: a capture window on a parent of its own, and the messages the
-// program sends it.
+// For tests: a capture window on a parent of its own, on a source of the
+// test's choosing.
 
 #include <gtest/gtest.h>
 
@@ -9,35 +9,29 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <memory>
 
-#include "platform/api/vfw.h"
-#include "platform/testing/camera_seam.h"
-#include "platform/windows/window_registry.h"
+#include "capture/capture_view.h"
+#include "source/source_name.h"
 #include "tests/support/repeat_until.h"
 
 class CaptureWindowFixture : public ::testing::Test {
   protected:
-    void TearDown() override { platform::testing::useSystemCameras(); }
-
-    HWND createCaptureWindow() {
-        return capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 0, 0, 600, 480,
-                                       parentHandle, 1);
+    CaptureView* createCaptureWindow(const frame_source::SourceName& source) {
+        auto* view = new CaptureView(&parent, source);
+        view->setGeometry(0, 0, 600, 480);
+        return view;
     }
-    static bool connect(HWND capture) {
-        return platform::sendToWindow(capture, WM_CAP_DRIVER_CONNECT, 0, 0) != 0;
-    }
-    static bool grab(HWND capture) {
-        return platform::sendToWindow(capture, WM_CAP_GRAB_FRAME, 0, 0) != 0;
-    }
-    static QImage shownBy(HWND capture) {
-        return platform::widgetOf(capture)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    static bool connect(CaptureView* capture) { return capture->connectDriver(); }
+    static bool grab(CaptureView* capture) { return capture->grabFrame(); }
+    static QImage shownBy(CaptureView* capture) {
+        return capture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // Grabs until `done` holds, at most `limit` long.
-    static bool grabUntil(HWND capture, const std::function<bool(bool grabbed)>& done,
+    static bool grabUntil(CaptureView* capture, const std::function<bool(bool grabbed)>& done,
                           std::chrono::seconds limit) {
         return repeatUntil([&] { return done(grab(capture)); }, limit);
     }
 
     QWidget parent;
-    HWND parentHandle = platform::registerWindow(&parent, {});
 };

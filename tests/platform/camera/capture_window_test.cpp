@@ -1,4 +1,4 @@
-#include "platform/camera/capture_window.h"
+#include "capture/capture_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,7 @@
 #include <string>
 
 #include "capture_window_fixture.h"
-#include "platform/api/camera_choice.h"
-#include "platform/api/vfw.h"
-#include "platform/testing/camera_seam.h"
-#include "platform/windows/window_registry.h"
+#include "source/described_source.h"
 #include "source/live_source.h"
 
 namespace {
@@ -25,23 +22,6 @@ using std::chrono::steady_clock;
 const std::string kFullFrame = "video/x-raw,width=640,height=480";
 
 using CaptureWindowTest = CaptureWindowFixture;
-
-TEST_F(CaptureWindowTest, IsAChildWindowAtTheGivenPlace) {
-    const HWND capture =
-        capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, parentHandle, 1);
-
-    QWidget* window = platform::widgetOf(capture);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->parentWidget(), &parent);
-    EXPECT_EQ(window->geometry(), QRect(10, 20, 300, 200));
-    EXPECT_TRUE(window->isVisibleTo(&parent));
-    EXPECT_EQ(window->windowTitle(), "handle");
-}
-
-TEST_F(CaptureWindowTest, NeedsAParentWindow) {
-    EXPECT_EQ(capCreateCaptureWindowA("handle", WS_CHILD | WS_VISIBLE, 0, 0, 600, 480, nullptr, 1),
-              nullptr);
-}
 
 struct ConnectCase {
     const char* name;
@@ -57,12 +37,10 @@ void PrintTo(const ConnectCase& c, std::ostream* os) {
 class ConnectTest : public CaptureWindowTest, public ::testing::WithParamInterface<ConnectCase> {};
 
 TEST_P(ConnectTest, SucceedsOnlyOnceAFrameArrives) {
-    if (GetParam().source.empty()) {
-        platform::testing::useNoCamera();
-    } else {
-        useCameraSource(GetParam().source.c_str());
-    }
-    EXPECT_EQ(connect(createCaptureWindow()), GetParam().connects);
+    const frame_source::SourceName source = GetParam().source.empty()
+                                                ? frame_source::SourceName()
+                                                : frame_source::describedSource(GetParam().source);
+    EXPECT_EQ(connect(createCaptureWindow(source)), GetParam().connects);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Telling no camera apart from a silent one: the answer comes without
 // waiting for a first frame.
 TEST_F(CaptureWindowTest, WithoutACameraFailsWithoutWaitingForAFrame) {
-    const HWND capture = createCaptureWindow();
+    CaptureView* capture = createCaptureWindow(frame_source::SourceName::camera(0));
     const auto start = steady_clock::now();
     const bool connected = connect(capture);
     const auto elapsed = steady_clock::now() - start;
@@ -117,8 +95,7 @@ class CameraFailureTest : public CaptureWindowTest,
                           public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CameraFailureTest, KeepsTheLastFrameAndCanBeConnectedAgain) {
-    useCameraSource(GetParam().source.c_str());
-    const HWND capture = createCaptureWindow();
+    CaptureView* capture = createCaptureWindow(frame_source::describedSource(GetParam().source));
     ASSERT_TRUE(connect(capture));
 
     QImage lastFrame;
@@ -136,9 +113,9 @@ TEST_P(CameraFailureTest, KeepsTheLastFrameAndCanBeConnectedAgain) {
     }
     QTemporaryDir folder;
     const std::string file = QDir(folder.path()).filePath("xx1.jpg").toStdString();
-    EXPECT_NE(platform::sendToWindow(capture, WM_CAP_FILE_SAVEDIBA, 0,
-                                     reinterpret_cast<LPARAM>(file.c_str())),
-              0);
+    DueSnapshot due;
+    due.fileName = file.c_str();
+    EXPECT_TRUE(capture->saveFrame(due).written());
     const QImage snapshot = QImage(QString::fromStdString(file));
     EXPECT_EQ(snapshot.size(), QSize(640, 480));
     EXPECT_EQ(

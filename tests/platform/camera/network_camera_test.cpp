@@ -11,7 +11,6 @@
 
 #include "capture_window_fixture.h"
 #include "mjpeg_test_server.h"
-#include "platform/api/camera_choice.h"
 #include "rtsp_test_server.h"
 
 namespace {
@@ -45,8 +44,7 @@ class NetworkCameraKinds : public NetworkCameraTest,
 TEST_P(NetworkCameraKinds, ShowsTheCameraAndTakesItUpAgainAfterItWasAway) {
     const std::unique_ptr<TestCameraServer> server = GetParam().make();
     ASSERT_TRUE(server->start(kRed));
-    useCameraUri(server->uri().c_str());
-    const HWND capture = createCaptureWindow();
+    CaptureView* capture = createCaptureWindow(frame_source::SourceName::uri(server->uri()));
     ASSERT_TRUE(connect(capture));
     ASSERT_TRUE(grab(capture));
     EXPECT_TRUE(showsColour(shownBy(capture), kRed))
@@ -82,15 +80,14 @@ TEST_P(NetworkCameraKinds, LogsInWithTheUserAndPasswordOfTheUri) {
     const auto withLogin = [&](const char* login) {
         return scheme + login + "@" + uri.substr(scheme.size());
     };
-    const HWND capture = createCaptureWindow();
-
-    useCameraUri(withLogin("viewer:p%40ss").c_str());
+    CaptureView* capture =
+        createCaptureWindow(frame_source::SourceName::uri(withLogin("viewer:p%40ss")));
     ASSERT_TRUE(connect(capture));
     EXPECT_TRUE(grab(capture));
 
     for (const std::string& refused : {uri, withLogin("viewer:wrong")}) {
-        useCameraUri(refused.c_str());
-        EXPECT_FALSE(connect(capture)) << refused;
+        EXPECT_FALSE(connect(createCaptureWindow(frame_source::SourceName::uri(refused))))
+            << refused;
     }
 }
 

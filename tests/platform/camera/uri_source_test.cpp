@@ -12,7 +12,6 @@
 #include <string>
 
 #include "capture_window_fixture.h"
-#include "platform/api/camera_choice.h"
 #include "source/live_source.h"
 #include "test_camera_server.h"
 #include "tests/scan/test_recordings.h"
@@ -27,8 +26,8 @@ TEST_F(UriSourceTest, RecordingPlaysAtItsOwnPaceAndItsLastPictureStays) {
     const std::string recording = QDir(folder.path()).filePath("ball.mkv").toStdString();
     // Two seconds at 25 frames a second.
     makeBallRecording(recording, 50);
-    useCameraUri(("file://" + recording).c_str());
-    const HWND capture = createCaptureWindow();
+    CaptureView* capture =
+        createCaptureWindow(frame_source::SourceName::uri("file://" + recording));
     const auto start = steady_clock::now();
     ASSERT_TRUE(connect(capture));
     ASSERT_TRUE(grabUntil(
@@ -66,8 +65,8 @@ class BadSources : public UriSourceTest, public ::testing::WithParamInterface<Ba
 
 TEST_P(BadSources, FailToConnectWithinTheFirstFrameWait) {
     QTemporaryDir folder;
-    useCameraUri(GetParam().make(folder.path().toStdString()).c_str());
-    const HWND capture = createCaptureWindow();
+    CaptureView* capture = createCaptureWindow(
+        frame_source::SourceName::uri(GetParam().make(folder.path().toStdString())));
     const auto start = steady_clock::now();
     EXPECT_FALSE(connect(capture));
     EXPECT_LT(steady_clock::now() - start,

@@ -1,4 +1,4 @@
-#include "platform/api/camera_uri.h"
+#include "ui/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,7 +27,7 @@ TEST_F(ProblemWithUriTest, NoneForWhatCanBeTried) {
          {std::string("rtsp://admin:secret@127.0.0.1:8554/live"),
           std::string("http://127.0.0.1/video.mjpg"), std::string("HTTPS://cam/x"), recording,
           "file://" + recording}) {
-        EXPECT_EQ(problemWithUri(uri.c_str()), "") << uri;
+        EXPECT_EQ(problemWithUri(uri), "") << uri;
     }
 }
 
@@ -47,7 +47,7 @@ TEST_F(ProblemWithUriTest, NamesTheUriWithoutItsCredentialsAndTheReason) {
         {"", "an empty URI names no camera"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(problemWithUri(c.uri.c_str()), c.problem) << c.uri;
+        EXPECT_EQ(problemWithUri(c.uri), c.problem) << c.uri;
     }
 }
 

@@ -2,7 +2,7 @@
 // available area, moved as little as that takes, and a window beside its
 // owner where there is room.
 
-#include "platform/windows/window_placement.h"
+#include "ui/window_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ class PlaceOnArea : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(PlaceOnArea, MovesTheWholeFrameOntoTheAreaByTheLeast) {
     const AreaCase& area = GetParam();
-    const QRect place = platform::placeOnArea(area.client, area.frame, area.available);
+    const QRect place = placeOnArea(area.client, area.frame, area.available);
     EXPECT_EQ(place.topLeft(), area.expected);
     EXPECT_EQ(place.size(), area.client.size());
 }
@@ -86,7 +86,7 @@ TEST_P(PlaceBesideOwner, KeepsItBesideItsOwnerWhereThereIsRoom) {
     const OwnerCase& owner = GetParam();
     const QRect ownerFrame = owner.ownerClient.marginsAdded(owner.frame);
     const QRect place =
-        platform::placeBesideOwner(owner.client, owner.frame, ownerFrame, owner.available);
+        placeBesideOwner(owner.client, owner.frame, ownerFrame, owner.available);
     EXPECT_EQ(place.topLeft(), owner.expected);
     EXPECT_EQ(place.size(), owner.client.size());
 }
