@@ -69,12 +69,11 @@ perf script -i "$scratch/perf.data" 2>/dev/null | awk -v share="$share" '
               "FrameFilter|background filter|design;" \
               "filterBy|background filter|design;" \
               "measureBand|band measurement|design;" \
-              "CaptureWindow::paintEvent|frame onto the screen|design;" \
-              "GetDIBits|frame into rawImage|design;" \
-              "SetDIBitsToDevice|background into the analysis window|design;" \
-              "TextOutA|the 52 texts|design;" \
+              "CaptureView::paintEvent|frame onto the screen|design;" \
+              "readBack|frame into rawImage|design;" \
+              "CWin2Dlg::OnPaint|background into the analysis window|design;" \
+              "TextCells::draw|the 52 texts|design;" \
               "saveFrame|snapshots|design;" \
-              "DialogWindow::paintEvent|analysis window picture onto Qt backing store|layer;" \
               "QBackingStore::beginPaint|Qt begin paint, waiting for the display server|layer;" \
               "QBackingStore::flush|Qt flush to the display server|layer", parts, ";")
         for (i in parts) {

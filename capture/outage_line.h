@@ -1,12 +1,11 @@
 #pragma once
 
-// A camera's outages told on standard error,
-// one line each, beside the program's silent reconnection.
+// A camera's outages told on standard error, one line each, beside the
+// program's silent reconnection.
 
 #include <string>
 
 #include "source/live_source.h"
-
 
 class OutageLine : public frame_source::OutageListener {
   public:
@@ -14,4 +13,3 @@ class OutageLine : public frame_source::OutageListener {
     void sourceLost(const std::string& source, const std::string& reason) override;
     void sourceBack(const std::string& source) override;
 };
-

@@ -114,9 +114,9 @@ std::string problemWithCamera(const StartOptions& options,
                    ? std::string()
                    : named + ": no such camera (" + camerasFound(cameras.size()) + ")";
     }
-    const bool listed = std::any_of(cameras.begin(), cameras.end(), [&](const frame_source::CameraListing& c) {
-        return c.devicePath == options.camera;
-    });
+    const bool listed = std::any_of(
+        cameras.begin(), cameras.end(),
+        [&](const frame_source::CameraListing& c) { return c.devicePath == options.camera; });
     if (listed) {
         return {};
     }

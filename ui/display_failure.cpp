@@ -49,4 +49,3 @@ DisplayFailureGuard::~DisplayFailureGuard() {
     delete held;
     held = nullptr;
 }
-

@@ -1,9 +1,8 @@
 #pragma once
 
-// A window system that cannot start, for
-// want of a display or of the platform asked for, ends the program with one
-// line instead of Qt's abort. Free of Qt.
-
+// A window system that cannot start, for want of a display or of the
+// platform asked for, ends the program with one line instead of Qt's abort.
+// Free of Qt.
 
 // While it lives, Qt's messages are held back, and a failure to open the
 // display says so on standard error and ends the process with exit code 1.
@@ -15,4 +14,3 @@ class DisplayFailureGuard {
     DisplayFailureGuard(const DisplayFailureGuard&) = delete;
     DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;
 };
-

@@ -14,8 +14,8 @@ QString programName() {
 }  // namespace
 
 void showMessage(QWidget* mainWindow, const QString& text) {
-    QWidget* owner = QApplication::activeWindow() != nullptr ? QApplication::activeWindow()
-                                                              : mainWindow;
+    QWidget* owner =
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : mainWindow;
     // Over its owner, but no child of it: the main window is disabled while
     // the box shows, and so would be a child.
     QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok);

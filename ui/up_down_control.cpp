@@ -50,4 +50,3 @@ QToolButton* UpDownControl::makeArrow(Qt::ArrowType direction, int delta) {
     });
     return arrow;
 }
-

@@ -86,8 +86,8 @@ QImage* windowPixels(QPainter& painter) {
 void copyBackground(QImage& client) {
     uchar* bits = client.bits();
     for (int row = 0; row < kFrameHeight; ++row) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(backgroundImage +
-                                                                  pixelOffset(row, 0));
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(backgroundImage + pixelOffset(row, 0));
         auto* to = reinterpret_cast<std::uint32_t*>(bits + row * client.bytesPerLine());
         for (int x = 0; x < kFrameWidth; ++x) {
             to[x] = from[x] | 0xFF000000u;
@@ -203,7 +203,8 @@ void CWin2Dlg::drawTexts(QImage& client) {
         draw(kZoneWidth * zone + 1, kZoneNumberY, kTextColour,
              std::snprintf(text, sizeof text, "%2d", zone));
         draw(kZoneWidth * zone, bandBottom + kZoneValueRowSpacing * (zone % kZoneValueRows),
-             kTextColour, std::snprintf(text, sizeof text, "%3d", zoneSums[zone] / kZoneValueScale));
+             kTextColour,
+             std::snprintf(text, sizeof text, "%3d", zoneSums[zone] / kZoneValueScale));
     }
     // The trailing blanks cover the end of a longer earlier text.
     draw(kVariationX, kStatusY, totalVariation > m_threshold ? kWarningColour : kTextColour,
@@ -237,8 +238,8 @@ void CWin2Dlg::keyPressEvent(QKeyEvent* event) {
     } else if (enter) {
         OnOK();
     } else if (event->key() == Qt::Key_F1 &&
-               (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                      Qt::AltModifier)) == Qt::NoModifier) {
+               (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                   Qt::NoModifier) {
         showNoHelp(mainWindow_);
     } else {
         QDialog::keyPressEvent(event);

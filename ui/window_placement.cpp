@@ -56,7 +56,6 @@ QRect placeBesideOwner(const QRect& client, const QMargins& frame, const QRect& 
     return onArea;
 }
 
-
 ScreenPlace::ScreenPlace(QWidget* window, const QRect& place, QWidget* owner)
     : QObject(window), window_(window), place_(place), owner_(owner) {
     // Some platforms know the frame before the window is on the screen.

@@ -1,15 +1,14 @@
 #pragma once
 
-// Where a window goes on the screen. A window
-// is moved by the least amount that puts all of its frame, title bar and
-// borders included, on the screen's available area; one larger than that
-// area keeps its top-left corner, with the caption, on it. Places are client
-// areas in screen coordinates.
+// Where a window goes on the screen. A window is moved by the least amount
+// that puts all of its frame, title bar and borders included, on the
+// screen's available area; one larger than that area keeps its top-left
+// corner, with the caption, on it. Places are client areas in screen
+// coordinates.
 
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-
 
 // The client area `client`, with `frame` around it, moved onto `available`.
 QRect placeOnArea(const QRect& client, const QMargins& frame, const QRect& available);
@@ -20,7 +19,6 @@ QRect placeOnArea(const QRect& client, const QMargins& frame, const QRect& avail
 // only moved onto the area.
 QRect placeBesideOwner(const QRect& client, const QMargins& frame, const QRect& ownerFrame,
                        const QRect& available);
-
 
 class QWidget;
 class QWindow;

@@ -1,5 +1,3 @@
-#include "capture/capture_view.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "analysis/frame_store.h"
+#include "capture/capture_view.h"
 #include "capture/read_back.h"
 #include "source/described_source.h"
 #include "tests/capture/still_camera.h"
@@ -141,7 +140,8 @@ TEST_F(CameraTest, ReadBackHoldsAWindowLyingOverTheFrame) {
 }
 
 TEST_F(CameraTest, ASnapshotHoldsTheFrameGrabbedInItsTick) {
-    CaptureView* camera = openCamera("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
+    CaptureView* camera =
+        openCamera("videotestsrc pattern=ball ! video/x-raw,width=640,height=480");
 
     // The ball moves with every frame, so a snapshot of an older frame than
     // the one read back would differ from it. Ticks go on until a few of them

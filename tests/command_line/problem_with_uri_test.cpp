@@ -1,11 +1,11 @@
-#include "ui/command_line.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "ui/command_line.h"
 
 namespace {
 

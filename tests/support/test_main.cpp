@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "ui/program.h"
 #include "tests/support/test_screen.h"
+#include "ui/program.h"
 
 namespace {
 

@@ -35,8 +35,9 @@ TEST_P(SpinStep, ReadsBothFieldsStepsAndWritesThemBack) {
     run([&] {
         typeInto(analysis()->thresholdField(), c.typedThreshold);
         typeInto(analysis()->filterField(), c.typedFilter);
-        clickArrow(c.spin == kThresholdSpin ? analysis()->thresholdSpin() : analysis()->filterSpin(),
-                   c.upper);
+        clickArrow(
+            c.spin == kThresholdSpin ? analysis()->thresholdSpin() : analysis()->filterSpin(),
+            c.upper);
         EXPECT_EQ(textOf(analysis()->thresholdField()), c.thresholdShown);
         EXPECT_EQ(textOf(analysis()->filterField()), c.filterShown);
         EXPECT_TRUE(analysis()->isVisible());
@@ -53,10 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpinStep,
     ::testing::Values(
         SpinCase{"ThresholdDown", "6000", "4", kThresholdSpin, false, "5000", "4", false},
-        SpinCase{"ThresholdDownAtTheFloor", "5000", "4", kThresholdSpin, false, "5000", "4",
-                 false},
-        SpinCase{"ThresholdUpFromTheFloor", "5000", "4", kThresholdSpin, true, "6000", "4",
-                 false},
+        SpinCase{"ThresholdDownAtTheFloor", "5000", "4", kThresholdSpin, false, "5000", "4", false},
+        SpinCase{"ThresholdUpFromTheFloor", "5000", "4", kThresholdSpin, true, "6000", "4", false},
         SpinCase{"TypedLowThresholdUp", "3000", "4", kThresholdSpin, true, "6000", "4", false},
         SpinCase{"TrailingLettersIgnored", "12345abc", "4", kThresholdSpin, false, "11345", "4",
                  false},
@@ -67,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"FilterAboveTheRangeStays", "50000", "100", kFilterSpin, true, "50000", "100",
                  false},
         SpinCase{"FilterZeroStays", "50000", "0", kFilterSpin, true, "50000", "0", false},
-        SpinCase{"BeyondIntSaturates", "99999999999", "4", kThresholdSpin, true, "2147483647",
-                 "4", false},
+        SpinCase{"BeyondIntSaturates", "99999999999", "4", kThresholdSpin, true, "2147483647", "4",
+                 false},
         // A refused threshold stops the reading: the filter typed is not read
         // and both fields show the members again.
         SpinCase{"BlankThresholdRefused", "   ", "16", kFilterSpin, false, "50000", "2", true},
@@ -97,9 +96,9 @@ TEST_F(AnalysisWindowKeys, TabGoesFromTheSaveButtonToTheThresholdAndTheFilter) {
             pressKey(analysis(), Qt::Key_Tab);
             focused.push_back(analysis()->focusWidget());
         }
-        EXPECT_EQ(focused, (std::vector<QWidget*>{analysis()->thresholdField(),
-                                                  analysis()->filterField(),
-                                                  analysis()->saveButton()}));
+        EXPECT_EQ(focused,
+                  (std::vector<QWidget*>{analysis()->thresholdField(), analysis()->filterField(),
+                                         analysis()->saveButton()}));
     });
 }
 

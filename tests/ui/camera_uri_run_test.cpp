@@ -50,7 +50,8 @@ TEST_F(CameraUriRun, ACameraThatAnswersOnlyLaterIsTakenUpThen) {
         EXPECT_TRUE(mainWindow()->ticking());
         EXPECT_FALSE(mainWindow()->retrying());
         mainWindow()->stopTicking();
-        EXPECT_TRUE(tickUntil([] { return wholePictureIs(0x2040c0, 24); }, std::chrono::seconds(5)));
+        EXPECT_TRUE(
+            tickUntil([] { return wholePictureIs(0x2040c0, 24); }, std::chrono::seconds(5)));
     });
     EXPECT_FALSE(connected);
     EXPECT_EQ(messageBoxes_->shown().size(), 1u);

@@ -16,8 +16,8 @@
 #include "analysis/frame_store.h"
 #include "analysis/snapshot.h"
 #include "program_run.h"
-#include "source/described_source.h"
 #include "snapshot_files.h"
+#include "source/described_source.h"
 #include "tests/support/repeat_until.h"
 
 namespace {

@@ -75,13 +75,16 @@ bool ProgramRun::start(const frame_source::SourceName& source, const std::functi
 bool ProgramRun::run(const std::function<void()>& scenario) {
     return start(
         cameraSource_,
-        [this] { return analysis() != nullptr && analysis()->isVisible() && analysis()->analysisRect.isValid(); },
+        [this] {
+            return analysis() != nullptr && analysis()->isVisible() &&
+                   analysis()->analysisRect.isValid();
+        },
         scenario);
 }
 
 bool ProgramRun::runWithoutCamera(const std::function<void()>& scenario) {
-    return start(frame_source::SourceName(), [this] { return !messageBoxes_->shown().empty(); },
-                 scenario);
+    return start(
+        frame_source::SourceName(), [this] { return !messageBoxes_->shown().empty(); }, scenario);
 }
 
 void ProgramRun::tick() {
@@ -118,8 +121,10 @@ void ProgramRun::clickArrow(UpDownControl* spin, bool upper) {
 
 QImage ProgramRun::shownOnScreen(QWidget* window) {
     flushPaints();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 std::string ProgramRun::saveFolderPath() const {

@@ -11,9 +11,9 @@
 
 #include "capture/capture_view.h"
 #include "program_run.h"
+#include "source/described_source.h"
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
-#include "source/described_source.h"
 #include "tests/support/text_files.h"
 
 namespace {

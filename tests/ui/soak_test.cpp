@@ -8,8 +8,8 @@
 
 #include "analysis/snapshot.h"
 #include "program_run.h"
-#include "source/described_source.h"
 #include "snapshot_files.h"
+#include "source/described_source.h"
 
 namespace {
 

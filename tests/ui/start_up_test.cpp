@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>

@@ -85,8 +85,7 @@ class PlaceBesideOwner : public testing::TestWithParam<OwnerCase> {};
 TEST_P(PlaceBesideOwner, KeepsItBesideItsOwnerWhereThereIsRoom) {
     const OwnerCase& owner = GetParam();
     const QRect ownerFrame = owner.ownerClient.marginsAdded(owner.frame);
-    const QRect place =
-        placeBesideOwner(owner.client, owner.frame, ownerFrame, owner.available);
+    const QRect place = placeBesideOwner(owner.client, owner.frame, ownerFrame, owner.available);
     EXPECT_EQ(place.topLeft(), owner.expected);
     EXPECT_EQ(place.size(), owner.client.size());
 }

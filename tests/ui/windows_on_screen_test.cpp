@@ -33,8 +33,8 @@ class WindowsOnScreen : public ProgramRun {
         ASSERT_TRUE(window_->OnInitDialog());
         analysisVisibleAtInit_ = analysis()->isVisible();
         window_->show();
-        ASSERT_TRUE(processEventsUntil([this] { return exposed(mainWindow()) && exposed(analysis()); },
-                                       5000))
+        ASSERT_TRUE(processEventsUntil(
+            [this] { return exposed(mainWindow()) && exposed(analysis()); }, 5000))
             << "both windows on the screen";
     }
 

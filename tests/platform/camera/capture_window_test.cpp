@@ -1,5 +1,3 @@
-#include "capture/capture_view.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "capture/capture_view.h"
 #include "capture_window_fixture.h"
 #include "source/described_source.h"
 #include "source/live_source.h"

@@ -33,9 +33,10 @@ class StandInCamera : public ::testing::Test {
     // Its place among the machine's cameras, which may have others.
     static int standInIndex() {
         const std::vector<frame_source::CameraListing> cameras = frame_source::listCameras();
-        const auto found = std::find_if(
-            cameras.begin(), cameras.end(),
-            [](const frame_source::CameraListing& camera) { return camera.name == kStandInCameraName; });
+        const auto found = std::find_if(cameras.begin(), cameras.end(),
+                                        [](const frame_source::CameraListing& camera) {
+                                            return camera.name == kStandInCameraName;
+                                        });
         return found == cameras.end() ? -1 : static_cast<int>(found - cameras.begin());
     }
 
@@ -82,8 +83,7 @@ TEST_P(PickedStandInCamera, RunsAt640x480SoTheWindowShowsTheWholeScene) {
         QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(snapshot.size(), QSize(640, 480));
 
-    const QImage shown =
-        capture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = capture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, snapshot.copy(0, 0, 600, 480));
 }
 
