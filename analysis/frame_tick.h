@@ -5,19 +5,13 @@
 // brelk-watch over frames that come from elsewhere than the screen, on the
 // same program-wide pictures and snapshot state, in the same order.
 
-#include <cstddef>
-#include <cstdint>
-
 #include "analysis/snapshot.h"
+#include "source/frame.h"
 
-// One frame: 32-bit pixels in the byte order blue, green, red, unused, top
-// row first, rows `rowBytes` apart.
-struct VideoFrame {
-    const std::uint8_t* topRow;
-    int width;
-    int height;
-    std::ptrdiff_t rowBytes;
-};
+// One frame's pixels, as every program's source gives them: 32-bit pixels in
+// the byte order blue, green, red, unused, top row first, rows `rowBytes`
+// apart.
+using VideoFrame = frame_source::PixelView;
 
 // The analysis window's two settings.
 struct AnalysisSettings {

@@ -95,7 +95,7 @@ function(brelk_refuse_link_cycles)
 endfunction()
 
 brelk_boundary(bitmap_info        bitmap_info)
-brelk_boundary(analysis           analysis           SHOWS bitmap_info)
+brelk_boundary(analysis           analysis           SHOWS bitmap_info frame_source)
 brelk_boundary(messages           messages           SEES analysis)
 brelk_boundary(signals            signals)
 brelk_boundary(cli                cli                SHOWS snapshot_file SEES messages)

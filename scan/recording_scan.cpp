@@ -14,10 +14,6 @@
 
 namespace {
 
-VideoFrame videoFrameOf(const frame_source::PixelView& pixels) {
-    return {pixels.topRow, pixels.width, pixels.height, pixels.rowBytes};
-}
-
 // Saves the due snapshots of one recording and enters them in the table.
 class RecordingSnapshots : public SnapshotHandler {
   public:
@@ -34,7 +30,7 @@ class RecordingSnapshots : public SnapshotHandler {
     void snapshotDue(const DueSnapshot& due) override {
         std::string saved;
         if (outputs_.folder != nullptr) {
-            const SaveOutcome outcome = outputs_.folder->save(due, videoFrameOf(frame_->full()));
+            const SaveOutcome outcome = outputs_.folder->save(due, frame_->full());
             if (outcome.written()) {
                 saved = outcome.fileName;
             } else {
@@ -86,7 +82,7 @@ bool scanRecording(OpenedRecording& opened, const ScanOutputs& outputs) {
         const frame_source::Frame& frame = *frames.frame();
         frameNumber = frames.frameNumber();
         snapshots.frameArrived(frame, frameNumber);
-        tickFrame(videoFrameOf(frame.shown()), outputs.settings, snapshots);
+        tickFrame(frame.shown(), outputs.settings, snapshots);
         outputs.progress.update(frameNumber, frames.frameCount());
         if (outputs.afterFrame) {
             outputs.afterFrame(frames);

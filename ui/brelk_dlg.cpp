@@ -48,8 +48,8 @@ CbrelkDlg::CbrelkDlg(const frame_source::SourceName& source, const SnapshotForma
     setWindowIcon(m_hIcon);
     setFixedSize(horizontalPixels(400), verticalPixels(300));
     m_hCapture->setGeometry(0, 0, kFrameWidth, kFrameHeight);
-    place_ =
-        new ScreenPlace(this, QRect(QPoint(horizontalPixels(400), verticalPixels(30)), size()));
+    // From the screen's corner, moved onto the screen as far as it takes.
+    new ScreenPlace(this, QRect(QPoint(horizontalPixels(400), verticalPixels(30)), size()));
 }
 
 CbrelkDlg::~CbrelkDlg() = default;

@@ -57,7 +57,6 @@ class CbrelkDlg : public QWidget, private TickSource {
     void readBack() override;
 
     QIcon m_hIcon;
-    ScreenPlace* place_;
     std::unique_ptr<CWin2Dlg> analysisWindow_;
     ScreenPlace* analysisPlace_ = nullptr;
 };

@@ -12,14 +12,6 @@
 #include "watch/stop_signals.h"
 #include "web/watch_view.h"
 
-namespace {
-
-VideoFrame videoFrame(const frame_source::PixelView& pixels) {
-    return {pixels.topRow, pixels.width, pixels.height, pixels.rowBytes};
-}
-
-}  // namespace
-
 Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Clock::time_point start)
     : source_(source),
       outputs_(outputs),
@@ -44,10 +36,9 @@ TickResult Watch::tick(Clock::time_point now) {
     }
     if (frame_ != nullptr) {
         ++analyses_;
-        tickFrame(videoFrame(frame_->shown()), outputs_.settings, *this);
+        tickFrame(frame_->shown(), outputs_.settings, *this);
         if (outputs_.page != nullptr) {
-            outputs_.page->publishAnalysis(analyses_, outputs_.settings,
-                                           videoFrame(frame_->shown()));
+            outputs_.page->publishAnalysis(analyses_, outputs_.settings, frame_->shown());
         }
     }
     return TickResult::Going;
@@ -73,7 +64,7 @@ void Watch::snapshotDue(const DueSnapshot& due) {
         !outputs_.retention->maySave(now_)) {
         return;
     }
-    const SaveOutcome outcome = outputs_.folder.save(due, videoFrame(frame_->full()));
+    const SaveOutcome outcome = outputs_.folder.save(due, frame_->full());
     if (outputs_.saveReport.say(outcome)) {
         return;
     }

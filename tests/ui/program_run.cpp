@@ -60,9 +60,10 @@ bool ProgramRun::start(const frame_source::SourceName& source, const std::functi
                        const std::function<void()>& scenario) {
     window_ = std::make_unique<TestedMainWindow>(source);
     const bool connected = window_->OnInitDialog();
+    // Before any event is handled, so that no tick of the timer comes first.
+    window_->stopTicking();
     window_->show();
     if (processEventsUntil(ready, kStartUpTimeoutMs)) {
-        window_->stopTicking();
         flushPaints();
         scenario();
     } else {
