@@ -13,7 +13,9 @@ saves a still picture whenever something moves inside a horizontal strip of
 the picture. Its analysis window shows the adapting background, the watched
 band and its zones, the change in each and the settings.
 .
-brelk-scan runs the same detection over recorded video from the command line.")
+brelk-scan runs the same detection over recorded video from the command line.
+brelk-watch watches a camera the same way without a window, unattended, as
+the service brelk-watch@NAME.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 
@@ -34,7 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good")
 # H.264 and most other codecs; the pictures folder for the menu's launcher.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-libav, xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-  ${CMAKE_CURRENT_LIST_DIR}/postinst ${CMAKE_CURRENT_LIST_DIR}/postrm)
+  ${CMAKE_CURRENT_LIST_DIR}/postinst ${CMAKE_CURRENT_LIST_DIR}/prerm ${CMAKE_CURRENT_LIST_DIR}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

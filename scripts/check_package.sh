@@ -65,6 +65,23 @@ launcher="$(sed -n 's/^Exec=//p' "$work$desktop")"
 [ -x "$work$launcher" ] || fail "the desktop entry starts $launcher, which the package lacks"
 grep -qF '"/usr/bin/brelk"' "$work$launcher" || fail "the launcher does not start /usr/bin/brelk"
 
+# On removal the running brelk-watch@ instances are stopped: prerm is run
+# where systemd seems to run (a /run of its own, in a mount namespace) with
+# a systemctl that notes what it is asked.
+dpkg-deb --control "$deb" "$work/control"
+if [ -x "$work/control/prerm" ]; then
+    mkdir "$work/stub"
+    printf '#!/bin/sh\necho "$*" >> "%s"\n' "$work/systemctl-calls" > "$work/stub/systemctl"
+    chmod +x "$work/stub/systemctl"
+    PATH="$work/stub:$PATH" unshare --mount sh -c \
+        'mount -t tmpfs tmpfs /run && mkdir -p /run/systemd/system && "$1" remove' \
+        sh "$work/control/prerm" || fail "prerm remove failed"
+    grep -qxF -e "--system stop brelk-watch@*.service" "$work/systemctl-calls" 2>/dev/null ||
+        fail "prerm does not stop the running brelk-watch@ instances"
+else
+    fail "lacks a prerm script"
+fi
+
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
