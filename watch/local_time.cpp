@@ -11,11 +11,14 @@ std::string localTimeText(std::chrono::system_clock::time_point when) {
         std::chrono::duration_cast<std::chrono::milliseconds>(when - whole).count());
     std::tm local{};
     localtime_r(&seconds, &local);
-    const long offsetMinutes = local.tm_gmtoff / 60;
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld%c%02ld:%02ld",
+    // No zone lies more than a day from UTC; the bound lets the compiler
+    // see that the text fits.
+    const int offsetMinutes = static_cast<int>(local.tm_gmtoff / 60 % (24 * 60));
+    const int offset = std::abs(offsetMinutes);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld%c%02d:%02d",
                   local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, milliseconds, offsetMinutes < 0 ? '-' : '+',
-                  std::labs(offsetMinutes) / 60, std::labs(offsetMinutes) % 60);
+                  local.tm_min, local.tm_sec, milliseconds % 1000, offsetMinutes < 0 ? '-' : '+',
+                  offset / 60, offset % 60);
     return text;
 }
