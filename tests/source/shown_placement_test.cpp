@@ -21,6 +21,11 @@ TEST(ShownPlacementTest, FillsAsFarAsTheAspectLetsAndCentres) {
         {480, 640, {140, 0, 360, 480}},
         // 640 x 213.33 rounds to 213, the odd row left over goes below.
         {2400, 800, {0, 133, 640, 213}},
+        // Past one half a side rounds up: 640 x 213.76 is 214 rows, 160.8 x
+        // 480 is 161 columns; cutting the fraction off would give 213 and
+        // 160.
+        {1000, 334, {0, 133, 640, 214}},
+        {335, 1000, {239, 0, 161, 480}},
         {10000, 1, {0, 239, 640, 1}},
         {1, 10000, {319, 0, 1, 480}},
     };
