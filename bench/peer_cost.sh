@@ -197,6 +197,6 @@ awk -F'|' '
             split(order[i], k, SUBSEP)
             m = median(shares[order[i]]); motion = median(shares["Motion", k[2]])
             printf "%-12s %-6s whole process %6.2f %% of a core (median; rounds:%s), %.2f x Motion; resident%s MB\n",
-                k[1], k[2], m, shares[order[i]], motion > 0 ? m / motion : 0, memory[order[i]]
+                k[1], k[2], m, shares[order[i]], (motion > 0 ? m / motion : 0), memory[order[i]]
         }
     }' "$scratch/summary"

@@ -54,8 +54,9 @@ void discardFloating(GstElement* element) {
 }
 
 // Taking every frame, the shown picture is made on two threads, so that it
-// keeps up with a decoder on all cores; a live source's pictures come at
-// their frame rate, and one thread serves them with the least overhead.
+// keeps up with a decoder on several cores instead of holding it back; a
+// live source's pictures come at their frame rate, and one thread serves
+// them with the least overhead.
 unsigned shownPictureThreads(Delivery delivery) {
     return delivery == Delivery::kEveryFrame ? 2 : 1;
 }
@@ -309,17 +310,18 @@ bool hasProperty(GstElement* element, const char* name) {
     return g_object_class_find_property(G_OBJECT_GET_CLASS(element), name) != nullptr;
 }
 
-// libav's decoders by default decode a camera's stream on frame threads too,
-// which holds a picture back on each thread and keeps a frame's worth of
-// memory for each: a camera's picture is decoded slice by slice, as it
-// comes. A recording's keeps the default, frame threads on every core, for
-// throughput, unless its reader shares the cores with readers of other
-// segments of it.
+// A camera's picture is decoded on the one streaming thread, as it comes:
+// libav's frame threads would hold a picture back on each thread and keep a
+// frame's worth of memory for each, and its slice threads mostly wake for
+// nothing, as cameras send a picture in one slice. A recording's decoder
+// keeps libav's default, frame threads on every core, for throughput,
+// unless its reader shares the cores with readers of other segments of it.
 void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
     const auto* state = static_cast<const State*>(data);
     if (state->delivery == Delivery::kNewest && hasProperty(element, "thread-type") &&
         hasProperty(element, "max-threads")) {
         gst_util_set_object_arg(G_OBJECT(element), "thread-type", "slice");
+        g_object_set(element, "max-threads", 1, nullptr);
     }
     if (state->decoderThreads > 0 && hasProperty(element, "max-threads")) {
         g_object_set(element, "max-threads", state->decoderThreads, nullptr);
