@@ -49,6 +49,11 @@ cameras+=("$mjpeg_camera_pid")
 "$build/bench/rtsp_camera" "$((mjpeg_port + 1))" &
 cameras+=($!)
 rtsp_uri="rtsp://127.0.0.1:$((mjpeg_port + 1))/stream"
+# The camera's stream is made while any client watches it: a client that
+# only receives keeps it going, as a real camera's is, so that no program
+# measured waits for the encoder to start.
+gst-launch-1.0 -q rtspsrc "location=$rtsp_uri" protocols=tcp ! fakesink >/dev/null 2>&1 &
+cameras+=($!)
 
 # motion_settings URI WIDTH HEIGHT: Motion's settings for that camera.
 motion_settings() {
