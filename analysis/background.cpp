@@ -115,6 +115,16 @@ BRELK_FRAME_KERNEL void toGrey() {
     }
 }
 
+void settleBackgroundAtGrey() {
+    for (int p = 0; p < kFramePixels; ++p) {
+        const std::uint32_t grey = loadPixel(greyImage, p) & 0xFFu;
+        std::uint32_t* acc = accumulators + p * kAccumulatorWords;
+        acc[0] = acc[1] = acc[2] = grey << 8;
+        storePixel(backgroundImage, p,
+                   (loadPixel(backgroundImage, p) & ~kColourBytes) | grey * kGreyTriple);
+    }
+}
+
 bool canRun(FilterForm form) {
     switch (form) {
         case FilterForm::Plain:

@@ -10,6 +10,9 @@ extern std::uint32_t filterDivisor;
 void toGrey();
 // Moves accumulators and backgroundImage a step of 1/filterDivisor toward greyImage.
 void updateBackground();
+// Puts accumulators and backgroundImage at greyImage, where every divisor
+// leaves them until the scene changes.
+void settleBackgroundAtGrey();
 // The forms of the background filter: the plain loops, built for each
 // listed instruction set, and the forms written by hand for AVX2 and for
 // AVX-512. All of them give the same accumulators and background.

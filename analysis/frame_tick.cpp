@@ -9,6 +9,9 @@
 
 namespace {
 
+// Set by resetAnalysis for a background taken from the next frame.
+bool backgroundFromNextFrame = false;
+
 void copyIntoRawImage(const VideoFrame& frame) {
     const int rows = std::min(frame.height, kFrameHeight);
     const std::size_t rowBytes =
@@ -51,6 +54,10 @@ void runTick(TickSource& source) {
     }
     source.readBack();
     toGrey();
+    if (backgroundFromNextFrame) {
+        settleBackgroundAtGrey();
+        backgroundFromNextFrame = false;
+    }
     updateBackground();
 }
 
@@ -61,11 +68,11 @@ void measureAndTrigger(const AnalysisSettings& settings) {
 }
 
 void startAnalysis(const AnalysisSettings& settings) {
-    resetAnalysis(settings);
+    resetAnalysis(settings, StartingBackground::Black);
     startNumbering();
 }
 
-void resetAnalysis(const AnalysisSettings& settings) {
+void resetAnalysis(const AnalysisSettings& settings, StartingBackground start) {
     initBitmapInfo();
     std::memset(rawImage, 0, sizeof rawImage);
     std::memset(greyImage, 0, sizeof greyImage);
@@ -73,6 +80,7 @@ void resetAnalysis(const AnalysisSettings& settings) {
     std::memset(accumulators, 0, sizeof accumulators);
     forgetPendingSave();
     copyFilterValue(settings);
+    backgroundFromNextFrame = start == StartingBackground::FirstFrame;
 }
 
 void tickFrame(const VideoFrame& frame, const AnalysisSettings& settings,

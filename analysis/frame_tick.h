@@ -30,6 +30,12 @@ class SnapshotHandler {
     ~SnapshotHandler() = default;
 };
 
+// Where the background starts. brelk's is black and rises toward the scene
+// over the first frames, so that its second analysis sees the whole scene
+// as change; a program that runs unattended starts at the scene itself,
+// which asks for nothing while it stays still.
+enum class StartingBackground { Black, FirstFrame };
+
 // What a tick works on: a source's newest frame.
 class TickSource {
   public:
@@ -56,10 +62,10 @@ void measureAndTrigger(const AnalysisSettings& settings);
 void startAnalysis(const AnalysisSettings& settings);
 
 // Puts the analysis where brelk has it at start, for a new recording: black
-// pictures and background, no snapshot asked for, no cooldown running, and
-// the filter value a paint before the first frame would have copied. The
-// picture number goes on.
-void resetAnalysis(const AnalysisSettings& settings);
+// pictures, no snapshot asked for, no cooldown running, and the filter value
+// a paint before the first frame would have copied; the background black or
+// taken from the next frame's grey picture. The picture number goes on.
+void resetAnalysis(const AnalysisSettings& settings, StartingBackground start);
 
 // One tick and one paint over `frame`, the picture brelk's capture window
 // shows. The snapshot that the previous frame's trigger asked for is handed

@@ -54,6 +54,7 @@ int scanAll(const ScanOptions& options) {
     RecordingLine recordings(options.recordings, segmentPlanFor(options.segments));
     const ScanOutputs outputs{
         {options.threshold, options.filter},
+        options.fromBlack ? StartingBackground::Black : StartingBackground::FirstFrame,
         folder.get(),
         table.get(),
         progress,

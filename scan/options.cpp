@@ -1,6 +1,7 @@
 #include "scan/options.h"
 
 #include "cli/snapshot_format_options.h"
+#include "cli/source_file.h"
 
 const cli::Program kBrelkScan = {
     "brelk-scan",
@@ -10,7 +11,7 @@ const cli::Program kBrelkScan = {
     "640x480, is compared with a slowly adapting background inside the watched\n"
     "band, and a snapshot is saved with the frame after each one whose total\n"
     "change is above the threshold, at most once every 20 frames. Each FILE,\n"
-    "a path or a URI, starts again from a black background.\n"
+    "a path or a URI, starts again with its first frame as the background.\n"
     "\n"
     "  --threshold N   total change above which a snapshot is saved (50000)\n"
     "  --filter N      low-pass filter value: the background closes about 1/N of\n"
@@ -31,6 +32,12 @@ const cli::Program kBrelkScan = {
     "                  each from a key frame; the frames are analysed in order,\n"
     "                  as from one decoder (default 1: each recording in one\n"
     "                  run)\n"
+    "  --from-black    start each recording from a black background, as brelk\n"
+    "                  starts, instead of from its first frame\n"
+    "  --source-file FILE  scan the recording or camera named in FILE, as FILE\n"
+    "                  operands are named, so that a password stays off the\n"
+    "                  command line, where every local user can read it;\n"
+    "                  may be given more than once\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -55,13 +62,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                                  cli::text("out", &options.outFolder),
                                  cli::text("csv", &options.csvFile),
                                  cli::flag("no-snapshots", &noSnapshots),
+                                 cli::flag("from-black", &options.fromBlack),
+                                 cli::sourceFiles(&options.recordings),
                                  cli::pictureFormat(&options.snapshotFormat),
                                  cli::jpegQuality(&options.snapshotFormat, &qualityGiven),
                                  cli::numberFromTo("segments", &options.segments, 1, kMostSegments),
                              });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     options.snapshots = !noSnapshots;
-    options.recordings = line.reading.operands;
+    options.recordings.insert(options.recordings.end(), line.reading.operands.begin(),
+                              line.reading.operands.end());
     if (line.reading.request == cli::Request::Run && options.recordings.empty()) {
         cli::refuseReading(&line.reading, "no recording given");
     }

@@ -24,6 +24,10 @@ struct ScanOptions {
     // machines measured so far, holding the frames decoded ahead costs more
     // than the decoders at once gain.
     int segments = 1;
+    // Each recording's background starts black, as brelk's does, instead of
+    // at its first frame.
+    bool fromBlack = false;
+    // Those named in --source-file FILEs first, then the operands.
     std::vector<std::string> recordings;
 };
 

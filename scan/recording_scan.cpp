@@ -73,7 +73,7 @@ bool scanRecording(OpenedRecording& opened, const ScanOutputs& outputs) {
     }
     SegmentedFrames& frames = *opened.frames;
     RecordingSnapshots snapshots(recording, outputs);
-    resetAnalysis(outputs.settings);
+    resetAnalysis(outputs.settings, outputs.start);
     outputs.progress.start(recording);
 
     frame_source::SequenceStep step;

@@ -16,6 +16,7 @@ class SnapshotFolder;
 
 struct ScanOutputs {
     AnalysisSettings settings;
+    StartingBackground start;
     // Null: no pictures are saved.
     SnapshotFolder* folder;
     // Null: no table.

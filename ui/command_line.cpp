@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cli/snapshot_format_options.h"
+#include "cli/source_file.h"
 #include "source/source_name.h"
 
 namespace {
@@ -65,6 +66,9 @@ const cli::Program kBrelk = {
     "  --camera DEVICE watch the camera of a device node, e.g. /dev/video2\n"
     "  --source URI    watch a network camera (rtsp://, http://, https://) or\n"
     "                  a recording (a file path or file://)\n"
+    "  --source-file FILE  watch the source named in FILE, as --source takes\n"
+    "                  it, so that a camera's password stays off the command\n"
+    "                  line, where every local user can read it\n"
     "  --folder DIR    save the snapshots in DIR instead of the working folder,\n"
     "                  making it where it is missing\n"
     "  --format FORMAT bmp (default) or jpeg, for pictures that are JPEG files\n"
@@ -87,6 +91,7 @@ StartOptions parseCommandLine(int argc, char* argv[]) {
             cli::flag("list-cameras", &options.listCameras),
             {"camera", true, [&options](const char* value) { return takeCamera(value, options); }},
             cli::text("source", &options.sourceUri),
+            cli::sourceFile(&options.sourceUri),
             {"folder", true, [&options](const char* value) { return takeFolder(value, options); }},
             cli::pictureFormat(&options.snapshotFormat),
             cli::jpegQuality(&options.snapshotFormat, &qualityGiven),

@@ -13,6 +13,7 @@
 #include "source/live_source.h"
 #include "source/source_name.h"
 #include "watch/outage_report.h"
+#include "watch/service_notice.h"
 #include "watch/snapshot_hook.h"
 #include "watch/snapshot_retention.h"
 #include "watch/stop_signals.h"
@@ -47,11 +48,24 @@ std::vector<std::string> watchedRecordings(const WatchOptions& options) {
     return {options.sourceUri};
 }
 
+// Settings written before the source could be named in a file work on,
+// but their password stands in the process list for every local user.
+void warnOfPasswordInCommandLine(const WatchOptions& options,
+                                 const frame_source::SourceName& name) {
+    if (options.sourceInCommandLine &&
+        !frame_source::credentialsOf(options.sourceUri).password.empty()) {
+        sayProblem(stderr, "brelk-watch", name.forMessages(),
+                   "the password given with --source can be read by every local user; "
+                   "name the source with --source-file FILE instead");
+    }
+}
+
 int watch(const WatchOptions& options) {
     const frame_source::SourceName name = watchedSource(options);
     if (const std::string problem = name.problem(); !problem.empty()) {
         return cli::refuse(kBrelkWatch, name.forMessages() + ": " + problem);
     }
+    warnOfPasswordInCommandLine(options, name);
     std::string problem;
     const std::string folderName = options.outFolder.empty() ? "." : options.outFolder;
     SnapshotFolder folder(options.outFolder, options.snapshotFormat);
@@ -97,6 +111,7 @@ int watch(const WatchOptions& options) {
     web::WatchView* shown = page ? &page->view() : nullptr;
     Watch watch(source,
                 {{options.threshold, options.filter},
+                 options.fromBlack ? StartingBackground::Black : StartingBackground::FirstFrame,
                  folder,
                  &retention,
                  table.get(),
@@ -105,7 +120,8 @@ int watch(const WatchOptions& options) {
                  stderr,
                  shown},
                 Watch::Clock::now());
-    const int status = watchUntilStopped(watch);
+    ServiceNotice notice;
+    const int status = watchUntilStopped(watch, notice);
     if (table && !table->close(&problem)) {
         sayProblem(stderr, "brelk-watch", table->fileName(), problem);
     }
@@ -123,7 +139,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const WatchCommandLine line = parseWatchCommandLine(argc, argv);
+    const WatchCommandLine line =
+        parseWatchCommandLine(argc, argv, std::getenv("CREDENTIALS_DIRECTORY"));
     if (const std::optional<int> status = cli::answer(kBrelkWatch, line.reading)) {
         return *status;
     }

@@ -18,7 +18,7 @@ Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Cloc
       sourceName_(source.name().forMessages()),
       start_(start),
       now_(start) {
-    resetAnalysis(outputs_.settings);
+    resetAnalysis(outputs_.settings, outputs_.start);
 }
 
 TickResult Watch::tick(Clock::time_point now) {
@@ -26,6 +26,7 @@ TickResult Watch::tick(Clock::time_point now) {
     outputs_.hook.reapFinished();
     if (frame_source::FramePtr newer = source_.takeNewFrame(std::chrono::milliseconds(0))) {
         frame_ = std::move(newer);
+        lastFrameTime_ = std::chrono::system_clock::now();
     }
     if (source_.state() == frame_source::LiveState::kEnded) {
         return end();
@@ -42,6 +43,11 @@ TickResult Watch::tick(Clock::time_point now) {
         }
     }
     return TickResult::Going;
+}
+
+WatchStanding Watch::standing() const {
+    const bool retrying = source_.state() == frame_source::LiveState::kAway;
+    return {frame_ != nullptr || retrying, lastFrameTime_, snapshots_};
 }
 
 // brelk's next tick would still save the snapshot that the last frame asked
@@ -71,6 +77,7 @@ void Watch::snapshotDue(const DueSnapshot& due) {
     if (outputs_.retention != nullptr) {
         outputs_.retention->written(outcome.fileName);
     }
+    ++snapshots_;
     if (outputs_.table != nullptr && due.trigger) {
         const std::string time = localTimeText(std::chrono::system_clock::now());
         const double seconds = std::chrono::duration<double>(now_ - start_).count();
@@ -83,10 +90,13 @@ void Watch::snapshotDue(const DueSnapshot& due) {
     outputs_.hook.run(outcome.fileName);
 }
 
-int watchUntilStopped(Watch& watch) {
+int watchUntilStopped(Watch& watch, ServiceNotice& notice) {
     auto next = Watch::Clock::now();
     for (;;) {
-        switch (watch.tick(Watch::Clock::now())) {
+        const auto now = Watch::Clock::now();
+        const TickResult result = watch.tick(now);
+        notice.tick(watch.standing(), now);
+        switch (result) {
             case TickResult::Going:
                 break;
             case TickResult::Ended:
@@ -99,6 +109,7 @@ int watchUntilStopped(Watch& watch) {
         // from now instead of catching up in a burst.
         next = std::max(next, Watch::Clock::now());
         if (stopRequestedBy(next)) {
+            notice.stopping();
             return 0;
         }
     }

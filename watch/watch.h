@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "analysis/frame_tick.h"
 #include "source/live_source.h"
+#include "watch/service_notice.h"
 
 class CsvTable;
 class SaveReport;
@@ -25,6 +27,7 @@ constexpr std::chrono::milliseconds kTickInterval{40};
 
 struct WatchOutputs {
     AnalysisSettings settings;
+    StartingBackground start;
     SnapshotFolder& folder;
     // Null: every snapshot is kept.
     SnapshotRetention* retention;
@@ -59,6 +62,7 @@ class Watch : private SnapshotHandler {
     // the screen, also while the source is away; before the first frame it
     // does nothing.
     TickResult tick(Clock::time_point now);
+    WatchStanding standing() const;
 
   private:
     TickResult end();
@@ -72,8 +76,12 @@ class Watch : private SnapshotHandler {
     frame_source::FramePtr frame_;
     // The analyses so far, the current one included; what the cooldown counts.
     long analyses_ = 0;
+    std::optional<std::chrono::system_clock::time_point> lastFrameTime_;
+    // Written in this run.
+    long snapshots_ = 0;
 };
 
 // Ticks every kTickInterval until SIGTERM or SIGINT (0), the end of a
-// recording (0) or a recording that cannot be played (1).
-int watchUntilStopped(Watch& watch);
+// recording (0) or a recording that cannot be played (1), telling `notice`
+// after each tick.
+int watchUntilStopped(Watch& watch, ServiceNotice& notice);

@@ -1,10 +1,13 @@
 #include "watch/watch_options.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 
 #include "cli/byte_size.h"
 #include "cli/snapshot_format_options.h"
+#include "cli/source_file.h"
 
 const cli::Program kBrelkWatch = {
     "brelk-watch",
@@ -22,6 +25,10 @@ const cli::Program kBrelkWatch = {
     "  --camera DEVICE      watch the camera of a device node, e.g. /dev/video2\n"
     "  --source URI         a network camera (rtsp://, http://, ...) or a\n"
     "                       recording (a path or file://) in place of a camera\n"
+    "  --source-file FILE   the source named in FILE, as --source takes it, so\n"
+    "                       that a camera's password stays off the command line\n"
+    "                       (without a source option: the systemd credential\n"
+    "                       'source' in $CREDENTIALS_DIRECTORY, when there is one)\n"
     "  --threshold N        total change above which a snapshot is saved (50000)\n"
     "  --filter N           low-pass filter value: the background closes about\n"
     "                       1/N of its distance to each frame (4); 0 acts as 1\n"
@@ -42,6 +49,8 @@ const cli::Program kBrelkWatch = {
     "                       output: local time, source, snapshot, frame, seconds,\n"
     "                       variation and the 25 zone values that asked for it;\n"
     "                       an existing FILE must be a table of brelk-watch\n"
+    "  --from-black         start from a black background, as brelk does,\n"
+    "                       instead of from the first frame\n"
     "  --on-snapshot PROGRAM  run PROGRAM with each new snapshot's path as its\n"
     "                       one argument, without a shell and without waiting\n"
     "  --listen ADDRESS:PORT  serve a read-only page of what is watched, e.g.\n"
@@ -122,6 +131,28 @@ void refuseOpenPage(WatchCommandLine* line) {
     }
 }
 
+// The service's way: the source, password and all, is a credential that
+// systemd hands over in a folder only the service's user can read. The
+// unit's default for it is a comment alone, for a camera named by --camera.
+void takeCredentialSource(const char* credentials, WatchCommandLine* line) {
+    if (credentials == nullptr || *credentials == '\0') {
+        return;
+    }
+    const std::string path = std::string(credentials) + "/source";
+    if (::access(path.c_str(), F_OK) != 0) {
+        return;
+    }
+    cli::SourceFileReading reading = cli::readSourceFile(path);
+    if (!reading.problem.empty()) {
+        cli::refuseReading(&line->reading, "credential 'source': " + reading.problem);
+    } else if (!reading.source.empty() && !line->options.camera.empty()) {
+        cli::refuseReading(&line->reading,
+                           "--camera and the credential 'source' name two sources; give one");
+    } else {
+        line->options.sourceUri = std::move(reading.source);
+    }
+}
+
 }  // namespace
 
 std::optional<int> cameraNumber(const std::string& camera) {
@@ -133,7 +164,7 @@ std::optional<int> cameraNumber(const std::string& camera) {
     return number;
 }
 
-WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
+WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* credentials) {
     WatchCommandLine line;
     WatchOptions& options = line.options;
     bool qualityGiven = false;
@@ -142,7 +173,17 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
         {
             {"camera", true,
              [&options](const char* value) { return takeCamera(value, &options.camera); }},
-            cli::text("source", &options.sourceUri),
+            {"source", true,
+             [&options](const char* value) {
+                 options.sourceUri = value;
+                 options.sourceInCommandLine = true;
+                 return std::string();
+             }},
+            {"source-file", true,
+             [&options](const char* value) {
+                 options.sourceInCommandLine = false;
+                 return cli::sourceFile(&options.sourceUri).take(value);
+             }},
             cli::wholeNumber("threshold", &options.threshold),
             cli::wholeNumber("filter", &options.filter),
             cli::text("out", &options.outFolder),
@@ -164,14 +205,19 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[]) {
                  return takeMinFree(value, &options.retention.minFree);
              }},
             cli::wholeNumber("stall-seconds", &options.stallSeconds),
+            cli::flag("from-black", &options.fromBlack),
         });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     if (line.reading.request != cli::Request::Run) {
         return line;
     }
-    if (!cli::refuseOperands(&line.reading) && !options.camera.empty() &&
-        !options.sourceUri.empty()) {
+    if (cli::refuseOperands(&line.reading)) {
+        return line;
+    }
+    if (!options.camera.empty() && !options.sourceUri.empty()) {
         cli::refuseReading(&line.reading, "--camera and --source name two sources; give one");
+    } else if (options.sourceUri.empty()) {
+        takeCredentialSource(credentials, &line);
     }
     refuseOpenPage(&line);
     if (line.reading.request == cli::Request::Run && options.stallSeconds < 1) {

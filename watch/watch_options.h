@@ -15,7 +15,11 @@ struct WatchOptions {
     // or its device node, or a network camera or recording by its URI. With
     // neither, the first camera.
     std::string camera;
+    // Given on the command line, in --source-file's FILE or in the service's
+    // credential "source".
     std::string sourceUri;
+    // Given by --source, where every local user reads it.
+    bool sourceInCommandLine = false;
     // The analysis window's two settings, with their defaults.
     int threshold = 50000;
     int filter = 4;
@@ -36,6 +40,9 @@ struct WatchOptions {
     // A camera that sends no new frame for this long is lost and tried
     // again.
     int stallSeconds = 10;
+    // The background starts black, as brelk's does, instead of at the first
+    // frame.
+    bool fromBlack = false;
 };
 
 struct WatchCommandLine {
@@ -45,7 +52,10 @@ struct WatchCommandLine {
 
 extern const cli::Program kBrelkWatch;
 
-WatchCommandLine parseWatchCommandLine(int argc, char* argv[]);
+// A source given in neither of the command line's ways is taken from the
+// credential "source" in `credentials` (systemd's $CREDENTIALS_DIRECTORY),
+// when that is given and names one.
+WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* credentials);
 
 // The camera's number in brelk's list when `camera` is one, all digits.
 std::optional<int> cameraNumber(const std::string& camera);

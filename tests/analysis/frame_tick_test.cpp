@@ -60,7 +60,7 @@ class FrameTickTest : public ::testing::Test {
         chooseSaveFolder("");
         imageNumber = 1;
         lastNumberUsed = false;
-        resetAnalysis(settings);
+        resetAnalysis(settings, StartingBackground::Black);
     }
 
     void scan(const Picture& picture) {
@@ -120,7 +120,7 @@ TEST_F(FrameTickTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbers
     // The snapshot was asked for by the recording before; it is not taken.
     requestSave();
 
-    resetAnalysis(settings);
+    resetAnalysis(settings, StartingBackground::Black);
     scan(white);
     EXPECT_EQ(totalVariation, kFirstWhiteVariation);
     scan(white);
@@ -128,6 +128,49 @@ TEST_F(FrameTickTest, EachRecordingStartsBlackWithoutRequestOrCooldownAndNumbers
     ASSERT_EQ(snapshots.kept.size(), 2u);
     EXPECT_EQ(snapshots.kept[1].name, "xx2.jpg");
     EXPECT_EQ(snapshots.kept[1].frameNumber, 6);
+}
+
+// A scene of many greys, so that each pixel must start at its own.
+Picture shadedScene() {
+    Picture scene{kWidth, kHeight, 0};
+    for (int row = 0; row < kHeight; ++row) {
+        for (int column = 0; column < kWidth; ++column) {
+            std::uint8_t* pixel = scene.pixel(row, column);
+            pixel[kBlue] = static_cast<std::uint8_t>(row * 7 + column);
+            pixel[kGreen] = static_cast<std::uint8_t>(column * 3);
+            pixel[kRed] = static_cast<std::uint8_t>(255 - row);
+        }
+    }
+    return scene;
+}
+
+TEST_F(FrameTickTest, BackgroundTakenFromTheFirstFrameAsksNothingWhileTheSceneStaysStill) {
+    const Picture scene = shadedScene();
+    // Divisors that rest exactly, that may rest below the scene from black,
+    // and a negative filter, which freezes the background.
+    for (const int filter : {1, 3, 4, 5, 64, -1}) {
+        settings = {0, filter};
+        resetAnalysis(settings, StartingBackground::FirstFrame);
+        for (int frame = 0; frame < 30; ++frame) {
+            scan(scene);
+            ASSERT_EQ(totalVariation, 0) << "filter " << filter << ", frame " << frame;
+        }
+        int pixelsOff = 0;
+        for (int p = 0; p < kFramePixels; ++p) {
+            pixelsOff += accumulators[p * kAccumulatorWords] !=
+                         static_cast<std::uint32_t>(greyImage[p * kBytesPerPixel]) << 8;
+        }
+        EXPECT_EQ(pixelsOff, 0) << "filter " << filter;
+    }
+    EXPECT_TRUE(snapshots.kept.empty());
+
+    // The next recording starts at its own first frame, and a change after
+    // it is seen at once.
+    resetAnalysis(settings, StartingBackground::FirstFrame);
+    scan(white);
+    EXPECT_EQ(totalVariation, 0);
+    scan(black);
+    EXPECT_EQ(totalVariation, kZoneCount * 39 * 23 * 255);
 }
 
 TEST_F(FrameTickTest, TopLeftOfTheFrameIsReadBackBottomUp) {
@@ -156,7 +199,7 @@ TEST_F(FrameTickTest, SmallerFrameHasBlackAroundIt) {
 
 TEST_F(FrameTickTest, FilterOfZeroFollowsEachFrameLikeOne) {
     settings.filter = 0;
-    resetAnalysis(settings);
+    resetAnalysis(settings, StartingBackground::Black);
     scan(white);
     EXPECT_EQ(totalVariation, 0);
     EXPECT_EQ(backgroundImage[pixelOffset(300, 300) + kRed], 255);

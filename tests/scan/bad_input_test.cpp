@@ -100,7 +100,7 @@ TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
     }
     makeWhiteRecording(pathOf(kGood), 5);
 
-    const ScanRun run = scan({"--csv", "-", bad, kGood});
+    const ScanRun run = scan({"--from-black", "--csv", "-", bad, kGood});
 
     EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> errors = linesOf(run.err);
@@ -176,7 +176,7 @@ class OddFrameSize : public ScanTest, public ::testing::WithParamInterface<Frame
 TEST_P(OddFrameSize, ScansLikeAnyOther) {
     makeWhiteJpegRecording(pathOf("odd.avi"), GetParam().width, GetParam().height, 4);
 
-    const ScanRun run = scan({"--csv", "-", "odd.avi"});
+    const ScanRun run = scan({"--from-black", "--csv", "-", "odd.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");

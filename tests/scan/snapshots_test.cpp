@@ -40,6 +40,8 @@ std::set<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
+// Each white recording asks for one snapshot, with its first frame against
+// the black start of brelk's background.
 class SnapshotsTest : public ScanTest {
   protected:
     void SetUp() override {
@@ -47,10 +49,23 @@ class SnapshotsTest : public ScanTest {
         std::filesystem::create_directory(pathOf("out"));
         makeWhiteRecording(pathOf("white,raw.avi"), 30);
     }
+    ScanRun scanFromBlack(std::vector<std::string> arguments, RunSetup setup = {}) {
+        arguments.insert(arguments.begin(), "--from-black");
+        return scan(arguments, setup);
+    }
 };
 
+TEST_F(SnapshotsTest, EachRecordingStartsAtItsFirstFrameSoAStillOneAsksForNothing) {
+    makeWhiteRecording(pathOf("second.avi"), 30);
+    const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(linesOf(run.out), std::vector<std::string>{kHeader});
+    EXPECT_TRUE(entriesOf(pathOf("out")).empty());
+}
+
 TEST_F(SnapshotsTest, RowHoldsTheSnapshotsFrameAndTheMeasurementThatAskedForIt) {
-    const ScanRun run = scan({"--out", "out", "--csv", "table.csv", "white,raw.avi"});
+    const ScanRun run = scanFromBlack({"--out", "out", "--csv", "table.csv", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
@@ -72,7 +87,8 @@ TEST_F(SnapshotsTest, FormatBmpWritesTheBitmapsBrelkWrites) {
 }
 
 TEST_F(SnapshotsTest, NoSnapshotsGivesTheTableAlone) {
-    const ScanRun run = scan({"--no-snapshots", "--out", "out", "--csv", "-", "white,raw.avi"});
+    const ScanRun run =
+        scanFromBlack({"--no-snapshots", "--out", "out", "--csv", "-", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out),
@@ -86,7 +102,8 @@ TEST_F(SnapshotsTest, NumbersGoOnAcrossRecordingsAndPastFilesAlreadyThere) {
     }
     makeWhiteRecording(pathOf("second.avi"), 30);
 
-    const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi"});
+    const ScanRun run =
+        scanFromBlack({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out),
@@ -103,7 +120,7 @@ TEST_F(SnapshotsTest, NumbersEndAtTheLargestWithOneLineAndStatusOne) {
     makeWhiteRecording(pathOf("third.avi"), 30);
 
     const ScanRun run =
-        scan({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi", "third.avi"});
+        scanFromBlack({"--out", "out", "--csv", "-", "white,raw.avi", "second.avi", "third.avi"});
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(linesOf(run.err),
@@ -117,7 +134,7 @@ TEST_F(SnapshotsTest, NumbersEndAtTheLargestWithOneLineAndStatusOne) {
 
 TEST_F(SnapshotsTest, AFolderHoldingTheLargestNumberIsRefusedBeforeAnyScan) {
     std::ofstream(pathOf("out/xx2147483647.jpg")) << "kept";
-    const ScanRun run = scan({"--out", "out", "white,raw.avi"});
+    const ScanRun run = scanFromBlack({"--out", "out", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(linesOf(run.err),
@@ -127,7 +144,7 @@ TEST_F(SnapshotsTest, AFolderHoldingTheLargestNumberIsRefusedBeforeAnyScan) {
 TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
     std::ofstream(pathOf("xx1.jpg")) << "kept";
 
-    const ScanRun run = scan({"--csv", "-", "white,raw.avi"});
+    const ScanRun run = scanFromBlack({"--csv", "-", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out)[1], whiteRow("\"white,raw.avi\"", "xx2.jpg"));
@@ -140,7 +157,7 @@ TEST_F(SnapshotsTest, DefaultFolderIsTheWorkingFolder) {
 TEST_F(SnapshotsTest, WriteFailureIsReportedAndLeavesNoPartOfTheFile) {
     RunSetup setup;
     setup.fileSizeLimit = 1024;
-    const ScanRun run = scan({"--out", "out", "--csv", "-", "white,raw.avi"}, setup);
+    const ScanRun run = scanFromBlack({"--out", "out", "--csv", "-", "white,raw.avi"}, setup);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(linesOf(run.err),
@@ -151,14 +168,15 @@ TEST_F(SnapshotsTest, WriteFailureIsReportedAndLeavesNoPartOfTheFile) {
 }
 
 TEST_F(SnapshotsTest, MissingFolderIsMadeWithItsParents) {
-    const ScanRun run = scan({"--out", "new/snaps of today", "white,raw.avi"});
+    const ScanRun run = scanFromBlack({"--out", "new/snaps of today", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(isJpegSnapshot(pathOf("new/snaps of today/xx1.jpg"), kWidth, kHeight));
 }
 
 TEST_F(SnapshotsTest, UnusableFolderIsRefusedBeforeAnyScan) {
-    const ScanRun run = scan({"--out", "white,raw.avi/snaps", "--csv", "-", "white,raw.avi"});
+    const ScanRun run =
+        scanFromBlack({"--out", "white,raw.avi/snaps", "--csv", "-", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");

@@ -140,10 +140,10 @@ TEST_P(ScanMatchesLive, RecordingOfTheCameraGivesTheLiveSnapshotsFrameForFrame) 
 
     RunSetup setup;
     setup.folder = scratch;
-    const ScanRun scan =
-        runScan({"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter),
-                 "--format", "bmp", "--out", scanFolder, "--csv", csvFile, recording},
-                setup);
+    const ScanRun scan = runScan(
+        {"--threshold", std::to_string(kThreshold), "--filter", std::to_string(kFilter), "--format",
+         "bmp", "--from-black", "--out", scanFolder, "--csv", csvFile, recording},
+        setup);
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<Snapshot> scanned = snapshotsInTable(contentOf(csvFile));
 

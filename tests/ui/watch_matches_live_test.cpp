@@ -63,7 +63,8 @@ TEST_F(CameraUriRun, WatchSavesTheSnapshotsThatTheProgramSaves) {
     // The start from a black background, the block coming and going.
     ASSERT_EQ(live, (std::vector<std::string>{"xx1.jpg", "xx2.jpg", "xx3.jpg"}));
 
-    WatchRun watch(scratch, {"--source", recording, "--format", "bmp", "--out", "watched"});
+    WatchRun watch(scratch,
+                   {"--source", recording, "--format", "bmp", "--from-black", "--out", "watched"});
     ASSERT_EQ(watch.exitStatus(std::chrono::seconds(30)), 0) << watch.err();
     ASSERT_EQ(snapshotsIn(scratch + "/watched"), live);
     for (const std::string& name : live) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,20 +10,20 @@
 
 namespace {
 
-WatchCommandLine parse(std::vector<std::string> arguments) {
+WatchCommandLine parse(std::vector<std::string> arguments, const char* credentials = nullptr) {
     arguments.insert(arguments.begin(), "brelk-watch");
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    return parseWatchCommandLine(static_cast<int>(arguments.size()), argv.data());
+    return parseWatchCommandLine(static_cast<int>(arguments.size()), argv.data(), credentials);
 }
 
 TEST(WatchOptions, TakesEveryOption) {
-    const WatchCommandLine line =
-        parse({"--source", "rtsp://cam/live", "--threshold", "-70000", "--filter", "0", "--out",
-               "snaps", "--csv", "-", "--on-snapshot", "notify", "--stall-seconds", "30"});
+    const WatchCommandLine line = parse(
+        {"--source", "rtsp://cam/live", "--threshold", "-70000", "--filter", "0", "--out", "snaps",
+         "--csv", "-", "--on-snapshot", "notify", "--stall-seconds", "30", "--from-black"});
     ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
     EXPECT_EQ(line.options.sourceUri, "rtsp://cam/live");
     EXPECT_EQ(line.options.threshold, -70000);
@@ -29,6 +32,7 @@ TEST(WatchOptions, TakesEveryOption) {
     EXPECT_EQ(line.options.csvFile, "-");
     EXPECT_EQ(line.options.onSnapshot, "notify");
     EXPECT_EQ(line.options.stallSeconds, 30);
+    EXPECT_TRUE(line.options.fromBlack);
 }
 
 TEST(WatchOptions, TakesTheSnapshotsFormatAndLimits) {
@@ -62,6 +66,54 @@ TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     EXPECT_EQ(line.options.retention.keepBytes, 0u);
     EXPECT_TRUE(line.options.retention.minFree.inPercent);
     EXPECT_EQ(line.options.retention.minFree.amount, 5u);
+    EXPECT_FALSE(line.options.fromBlack);
+}
+
+// What systemd's LoadCredential= hands over: a folder with the file
+// "source", which holds the unit's SetCredential= comment when no file is
+// there to load.
+class CredentialSource : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::create_directories(folder_); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void hold(const std::string& content) const { std::ofstream(folder_ + "/source") << content; }
+    const char* folder() const { return folder_.c_str(); }
+
+  private:
+    std::string folder_ = (std::filesystem::temp_directory_path() /
+                           ("watch-credentials-" + std::to_string(::getpid())))
+                              .string();
+};
+
+TEST_F(CredentialSource, NamesTheSourceWhenTheCommandLineNamesNone) {
+    hold("rtsp://admin:secret@cam/live\n");
+    EXPECT_EQ(parse({}, folder()).options.sourceUri, "rtsp://admin:secret@cam/live");
+    EXPECT_EQ(parse({"--source", "garden.mkv"}, folder()).options.sourceUri, "garden.mkv");
+
+    const WatchCommandLine both = parse({"--camera", "/dev/video2"}, folder());
+    EXPECT_EQ(both.reading.request, cli::Request::Refused);
+    EXPECT_EQ(both.reading.problem,
+              "--camera and the credential 'source' name two sources; give one");
+}
+
+TEST_F(CredentialSource, EmptyOrAbsentLeavesTheCameraToTheCommandLine) {
+    const WatchCommandLine absent = parse({}, folder());
+    ASSERT_EQ(absent.reading.request, cli::Request::Run);
+    EXPECT_TRUE(absent.options.sourceUri.empty());
+
+    hold("# none: the settings name the camera");
+    const WatchCommandLine empty = parse({"--camera", "/dev/video2"}, folder());
+    ASSERT_EQ(empty.reading.request, cli::Request::Run) << empty.reading.problem;
+    EXPECT_EQ(empty.options.camera, "/dev/video2");
+    EXPECT_TRUE(empty.options.sourceUri.empty());
+}
+
+TEST_F(CredentialSource, OfTwoSourcesIsRefusedWithoutEitherShown) {
+    hold("rtsp://admin:secret@cam/live\nrtsp://admin:secret@cam/other\n");
+    const WatchCommandLine line = parse({}, folder());
+    EXPECT_EQ(line.reading.request, cli::Request::Refused);
+    EXPECT_EQ(line.reading.problem, "credential 'source': names more than one source");
 }
 
 TEST(WatchOptions, CameraIsANumberOrADevicePath) {

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "tests/support/jpeg_pictures.h"
 #include "tests/support/repeat_until.h"
 #include "tests/support/small_file_system.h"
+#include "tests/watch/notify_socket.h"
 #include "tests/watch/watch_run.h"
 
 namespace {
@@ -72,6 +74,12 @@ class WatchProgram : public ::testing::Test {
         return std::make_unique<WatchRun>(folder_, arguments);
     }
     std::vector<std::string> snapshots() const { return snapshotsIn(inFolder("snaps")); }
+    // A file naming `uri`, for --source-file: a password on the command
+    // line is told of.
+    std::string sourceFile(const std::string& uri) const {
+        std::ofstream(inFolder("camera.source")) << uri << "\n";
+        return inFolder("camera.source");
+    }
 
     std::string folder_;
 };
@@ -88,8 +96,8 @@ TEST_F(WatchProgram, SavesSnapshotsTwentyAnalysesApartWithRowsAndTheProgramRunFo
 
     // A threshold below any total asks for a snapshot whenever the cooldown
     // lets it.
-    const auto run = start({"--source", uri, "--threshold", "-1", "--out", "snaps", "--csv",
-                            "found.csv", "--on-snapshot", inFolder("hook")});
+    const auto run = start({"--source-file", sourceFile(uri), "--threshold", "-1", "--out", "snaps",
+                            "--csv", "found.csv", "--on-snapshot", inFolder("hook")});
     ASSERT_TRUE(pollUntil([&] { return snapshots().size() >= 4; }, seconds(20))) << run->err();
     run->signal(SIGTERM);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0) << run->err();
@@ -157,9 +165,14 @@ class CameraSwitchedOffAndOn : public WatchProgram,
 TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
     const std::unique_ptr<TestCameraServer> camera = this->camera();
     ASSERT_TRUE(camera->start(kGrey));
-    const auto run = start({"--source", camera->uri(), "--out", "snaps"});
-    // The first snapshot comes from the black background of the start.
-    ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 1; }, seconds(15))) << run->err();
+    NotifySocket manager;
+    WatchSetup setup;
+    setup.environment = {manager.variable()};
+    const auto run = std::make_unique<WatchRun>(
+        folder_, std::vector<std::string>{"--source", camera->uri(), "--out", "snaps"}, setup);
+    // Ready with the first frame, which the background starts from.
+    const std::vector<std::string> notices = manager.until("READY=1", seconds(15));
+    ASSERT_NE(std::find(notices.begin(), notices.end(), "READY=1"), notices.end()) << run->err();
     EXPECT_EQ(run->err(), "");
 
     camera->stop();
@@ -168,7 +181,7 @@ TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
     std::this_thread::sleep_for(seconds(5));
     ASSERT_TRUE(camera->start(kBlue));
     // The new colour against the background of the old one.
-    ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 2; }, seconds(20))) << run->err();
+    ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 1; }, seconds(20))) << run->err();
     run->signal(SIGINT);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
 
@@ -197,7 +210,7 @@ class SourceNeverReachable : public WatchProgram, public ::testing::WithParamInt
 };
 
 TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
-    const auto run = start({"--source", uri(), "--out", "snaps"});
+    const auto run = start({"--source-file", sourceFile(uri()), "--out", "snaps"});
     ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(10)));
     // Long enough for several tries.
     std::this_thread::sleep_for(seconds(5));
@@ -214,13 +227,29 @@ TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
 }
 
 TEST_P(SourceNeverReachable, StopsAtOnceWhileTheFirstFrameIsAwaited) {
-    const auto run = start({"--source", uri(), "--out", "snaps", "--csv", "found.csv"});
+    const auto run =
+        start({"--source-file", sourceFile(uri()), "--out", "snaps", "--csv", "found.csv"});
     std::this_thread::sleep_for(milliseconds(500));
     const auto stopped = std::chrono::steady_clock::now();
     run->signal(SIGINT);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, kStopLimit);
     EXPECT_EQ(linesOf(contentOf(inFolder("found.csv"))).size(), 1u);
+}
+
+// As settings written before --source-file have it: it works, but the
+// password stands in the process list.
+TEST_F(WatchProgram, APasswordOnTheCommandLineIsToldOfWithoutShowingIt) {
+    const std::string port = std::to_string(closedLoopbackPort());
+    const auto run = start({"--source", "rtsp://admin:secret@127.0.0.1:" + port + "/live"});
+    ASSERT_TRUE(pollUntil([&] { return linesOf(run->err()).size() >= 2; }, seconds(10)));
+    run->signal(SIGTERM);
+    ASSERT_EQ(run->exitStatus(kStopLimit), 0);
+    EXPECT_EQ(linesOf(run->err())[0],
+              "brelk-watch: rtsp://127.0.0.1:" + port +
+                  "/live: the password given with --source can be read by every local user; "
+                  "name the source with --source-file FILE instead");
+    EXPECT_EQ(run->err().find("secret"), std::string::npos) << run->err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, SourceNeverReachable,
@@ -271,12 +300,14 @@ TEST_F(WatchProgram, FailedSavesAreToldAtMostOnceASecondWithTheirNumbersUsedUp) 
     fs::permissions(inFolder("hook"), fs::perms::owner_all);
     const std::regex line(
         R"(brelk-watch: snaps/xx(\d+)\.jpg: [^(]+( \((\d+) more snapshots? not written since the line before\))?)");
+    WatchSetup smallFiles;
+    smallFiles.fileSizeLimit = 100000;
     const auto run = std::make_unique<WatchRun>(
         folder_,
         std::vector<std::string>{"--source", camera.uri(), "--threshold", "-1", "--format", "bmp",
                                  "--out", "snaps", "--csv", "found.csv", "--on-snapshot",
                                  inFolder("hook")},
-        100000);
+        smallFiles);
     ASSERT_TRUE(pollUntil([&] { return run->err().find("more snapshot") != std::string::npos; },
                           seconds(20)))
         << run->err();
@@ -317,7 +348,8 @@ TEST_F(WatchProgram, RecordingPlaysAtItsPaceAndEndsTheRunWithSnapshotsAtItsSize)
     const std::string recording = inFolder("white.avi");
     makeWhiteJpegRecording(recording, 800, 600, 50);
     const auto started = std::chrono::steady_clock::now();
-    const auto run = start({"--source", recording, "--out", "snaps"});
+    // The white against brelk's black start asks for the one snapshot.
+    const auto run = start({"--source", recording, "--from-black", "--out", "snaps"});
     ASSERT_EQ(run->exitStatus(seconds(20)), 0) << run->err();
     EXPECT_GE(std::chrono::steady_clock::now() - started, milliseconds(1500));
     EXPECT_EQ(run->err(), "");

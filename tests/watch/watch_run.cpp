@@ -1,6 +1,7 @@
 #include "tests/watch/watch_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 namespace fs = std::filesystem;
 
 WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& arguments,
-                   long fileSizeLimit)
+                   const WatchSetup& setup)
     : outPath_(folder + ".out"), errPath_(folder + ".err") {
     child_ = ::fork();
     if (child_ != 0) {
@@ -32,7 +33,17 @@ WatchRun::WatchRun(const std::string& folder, const std::vector<std::string>& ar
     ::close_range(3, ~0U, 0);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    becomeTestedProgram(BRELK_WATCH_PROGRAM, arguments, fileSizeLimit);
+    for (const std::string& variable : setup.environment) {
+        const std::size_t equals = variable.find('=');
+        ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+    if (setup.unprivileged && ::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(126);
+        }
+    }
+    becomeTestedProgram(BRELK_WATCH_PROGRAM, arguments, setup.fileSizeLimit);
 }
 
 WatchRun::~WatchRun() {

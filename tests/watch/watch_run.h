@@ -11,13 +11,23 @@
 
 #include "tests/support/text_files.h"
 
+struct WatchSetup {
+    // The largest file it may write, in bytes, as `ulimit -f` sets it; 0:
+    // no limit.
+    long fileSizeLimit = 0;
+    // NAME=value each, set besides the test's own environment.
+    std::vector<std::string> environment;
+    // A test run as root starts it as the user nobody, as a service runs as
+    // a user of its own.
+    bool unprivileged = false;
+};
+
 class WatchRun {
   public:
     // Starts brelk-watch with `arguments` in `folder`, with DISPLAY and
-    // WAYLAND_DISPLAY unset; `fileSizeLimit` bytes, when given, is the
-    // largest file it may write, as `ulimit -f` sets it.
+    // WAYLAND_DISPLAY unset.
     WatchRun(const std::string& folder, const std::vector<std::string>& arguments,
-             long fileSizeLimit = 0);
+             const WatchSetup& setup = {});
     WatchRun(const WatchRun&) = delete;
     WatchRun& operator=(const WatchRun&) = delete;
     // Kills a program the test left running.
