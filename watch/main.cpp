@@ -12,8 +12,11 @@
 #include "scan/snapshot_folder.h"
 #include "source/live_source.h"
 #include "source/source_name.h"
+#include "watch/event_hooks.h"
 #include "watch/outage_report.h"
+#include "watch/running_hooks.h"
 #include "watch/service_notice.h"
+#include "watch/snapshot_events.h"
 #include "watch/snapshot_hook.h"
 #include "watch/snapshot_retention.h"
 #include "watch/stop_signals.h"
@@ -95,7 +98,11 @@ int watch(const WatchOptions& options) {
         }
         std::fprintf(stderr, "brelk-watch: the page is at %s\n", page->address().c_str());
     }
-    SnapshotHook hook(options.onSnapshot, stderr);
+    RunningHooks runningHooks(options.hookLimit, stderr);
+    SnapshotHook hook(options.onSnapshot, runningHooks, stderr);
+    SnapshotEvents events(std::chrono::seconds(options.eventGap));
+    EventHooks eventHooks(options.onEventStart, options.onEventEnd, runningHooks, stderr);
+    events.addListener(eventHooks);
     SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
     frame_source::LiveSource source(name, &outages, std::chrono::seconds(options.stallSeconds));
@@ -116,6 +123,8 @@ int watch(const WatchOptions& options) {
                  &retention,
                  table.get(),
                  hook,
+                 runningHooks,
+                 events,
                  saveReport,
                  stderr,
                  shown},

@@ -1,15 +1,14 @@
 #include "watch/snapshot_hook.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <string_view>
 
 #include "messages/problem_line.h"
+#include "watch/running_hooks.h"
 
 extern char** environ;
 
@@ -64,12 +63,15 @@ bool isOwnSetting(std::string_view variable) {
     return variable.rfind("BRELK_", 0) == 0 || variable.rfind("CREDENTIALS_DIRECTORY=", 0) == 0;
 }
 
-std::vector<char*> hookEnvironment() {
+std::vector<char*> hookEnvironment(std::vector<std::string>& variables) {
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         if (!isOwnSetting(*variable)) {
             environment.push_back(*variable);
         }
+    }
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
     }
     environment.push_back(nullptr);
     return environment;
@@ -77,7 +79,8 @@ std::vector<char*> hookEnvironment() {
 
 }  // namespace
 
-int startHook(const std::string& program, const std::vector<std::string>& arguments, pid_t& child) {
+int startHook(const std::string& program, const std::vector<std::string>& arguments, pid_t& child,
+              const std::vector<std::string>& variables) {
     const SpawnAttributes attributes;
     const SpawnDescriptors descriptors;
     std::vector<std::string> words{program};
@@ -87,25 +90,28 @@ int startHook(const std::string& program, const std::vector<std::string>& argume
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    std::vector<char*> environment = hookEnvironment();
+    std::vector<std::string> added = variables;
+    std::vector<char*> environment = hookEnvironment(added);
     return posix_spawnp(&child, program.c_str(), descriptors.get(), attributes.get(), argv.data(),
                         environment.data());
 }
 
-SnapshotHook::SnapshotHook(std::string program, std::FILE* messages)
-    : program_(std::move(program)), messages_(messages) {}
+SnapshotHook::SnapshotHook(std::string program, RunningHooks& running, std::FILE* messages)
+    : program_(std::move(program)), running_(running), messages_(messages) {}
 
 void SnapshotHook::run(const std::string& snapshot) {
     run(std::vector<std::string>{snapshot});
 }
 
-void SnapshotHook::run(const std::vector<std::string>& arguments) {
-    if (program_.empty()) {
+void SnapshotHook::run(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& variables) {
+    if (program_.empty() || !running_.take(program_)) {
         return;
     }
     pid_t child = 0;
-    const int failure = startHook(program_, arguments, child);
+    const int failure = startHook(program_, arguments, child, variables);
     if (failure != 0) {
+        running_.failed();
         if (failure != toldFailure_) {
             sayProblem(messages_, "brelk-watch", program_, std::strerror(failure));
             toldFailure_ = failure;
@@ -113,14 +119,5 @@ void SnapshotHook::run(const std::vector<std::string>& arguments) {
         return;
     }
     toldFailure_ = 0;
-    running_.push_back(child);
-}
-
-void SnapshotHook::reapFinished() {
-    running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [](pid_t child) {
-                                      int status = 0;
-                                      return waitpid(child, &status, WNOHANG) != 0;
-                                  }),
-                   running_.end());
+    running_.started(child);
 }

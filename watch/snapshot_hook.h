@@ -15,30 +15,33 @@
 #include <string>
 #include <vector>
 
+class RunningHooks;
+
 // Starts `program` (looked for in PATH when it has no slash) with
-// `arguments`; returns 0 and the child in `child`, or the errno value that
-// kept it from starting.
-int startHook(const std::string& program, const std::vector<std::string>& arguments, pid_t& child);
+// `arguments` and `variables` (NAME=value each) added to its environment;
+// returns 0 and the child in `child`, or the errno value that kept it from
+// starting.
+int startHook(const std::string& program, const std::vector<std::string>& arguments, pid_t& child,
+              const std::vector<std::string>& variables = {});
 
 // A hook run again and again: a failure to start is told once, not at every
-// run, and the runs that have ended are collected.
+// run, and a run past the limit of `running` is dropped.
 class SnapshotHook {
   public:
     // Empty `program`: nothing is run.
-    SnapshotHook(std::string program, std::FILE* messages);
+    SnapshotHook(std::string program, RunningHooks& running, std::FILE* messages);
     SnapshotHook(const SnapshotHook&) = delete;
     SnapshotHook& operator=(const SnapshotHook&) = delete;
 
     // The snapshot's path as the one argument.
     void run(const std::string& snapshot);
-    void run(const std::vector<std::string>& arguments);
-    // Collects the runs that have ended, whatever their status.
-    void reapFinished();
+    void run(const std::vector<std::string>& arguments,
+             const std::vector<std::string>& variables = {});
 
   private:
     std::string program_;
+    RunningHooks& running_;
     std::FILE* messages_;
-    std::vector<pid_t> running_;
     // The last failure to start told, so that a missing program is told once
     // and not at every snapshot.
     int toldFailure_ = 0;

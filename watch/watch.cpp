@@ -7,6 +7,8 @@
 #include "scan/csv_table.h"
 #include "scan/snapshot_folder.h"
 #include "watch/local_time.h"
+#include "watch/running_hooks.h"
+#include "watch/snapshot_events.h"
 #include "watch/snapshot_hook.h"
 #include "watch/snapshot_retention.h"
 #include "watch/stop_signals.h"
@@ -23,7 +25,8 @@ Watch::Watch(frame_source::LiveSource& source, const WatchOutputs& outputs, Cloc
 
 TickResult Watch::tick(Clock::time_point now) {
     now_ = now;
-    outputs_.hook.reapFinished();
+    outputs_.runningHooks.reapFinished();
+    outputs_.events.tick(now);
     if (frame_source::FramePtr newer = source_.takeNewFrame(std::chrono::milliseconds(0))) {
         frame_ = std::move(newer);
         lastFrameTime_ = std::chrono::system_clock::now();
@@ -58,11 +61,16 @@ TickResult Watch::end() {
             snapshotDue(due);
         }
     }
+    stop();
     if (!source_.failure().empty()) {
         sayProblem(outputs_.messages, "brelk-watch", sourceName_, source_.failure());
         return TickResult::Failed;
     }
     return TickResult::Ended;
+}
+
+void Watch::stop() {
+    outputs_.events.finish();
 }
 
 void Watch::snapshotDue(const DueSnapshot& due) {
@@ -78,16 +86,18 @@ void Watch::snapshotDue(const DueSnapshot& due) {
         outputs_.retention->written(outcome.fileName);
     }
     ++snapshots_;
+    const auto time = std::chrono::system_clock::now();
     if (outputs_.table != nullptr && due.trigger) {
-        const std::string time = localTimeText(std::chrono::system_clock::now());
         const double seconds = std::chrono::duration<double>(now_ - start_).count();
-        outputs_.table->write({time, sourceName_, outcome.fileName, analyses_, seconds,
-                               due.trigger->total, due.trigger->zones});
+        outputs_.table->write({localTimeText(time), sourceName_, outcome.fileName, analyses_,
+                               seconds, due.trigger->total, due.trigger->zones});
     }
     if (outputs_.page != nullptr) {
         outputs_.page->snapshotSaved(outcome.fileName);
     }
     outputs_.hook.run(outcome.fileName);
+    outputs_.events.snapshotSaved({outcome.fileName, time, due.trigger ? due.trigger->total : 0},
+                                  now_);
 }
 
 int watchUntilStopped(Watch& watch, ServiceNotice& notice) {
@@ -110,6 +120,7 @@ int watchUntilStopped(Watch& watch, ServiceNotice& notice) {
         next = std::max(next, Watch::Clock::now());
         if (stopRequestedBy(next)) {
             notice.stopping();
+            watch.stop();
             return 0;
         }
     }

@@ -15,7 +15,9 @@
 #include "watch/service_notice.h"
 
 class CsvTable;
+class RunningHooks;
 class SaveReport;
+class SnapshotEvents;
 class SnapshotFolder;
 class SnapshotHook;
 class SnapshotRetention;
@@ -33,7 +35,11 @@ struct WatchOutputs {
     SnapshotRetention* retention;
     // Null: no table.
     CsvTable* table;
+    // Run for each snapshot.
     SnapshotHook& hook;
+    // Every hook's, collected at each tick.
+    RunningHooks& runningHooks;
+    SnapshotEvents& events;
     // Where failed saves are told.
     SaveReport& saveReport;
     // Where a recording that cannot be played is told.
@@ -63,6 +69,8 @@ class Watch : private SnapshotHandler {
     // does nothing.
     TickResult tick(Clock::time_point now);
     WatchStanding standing() const;
+    // The watching stops: an event still open ends.
+    void stop();
 
   private:
     TickResult end();

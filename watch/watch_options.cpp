@@ -60,6 +60,15 @@ const cli::Program kBrelkWatch = {
     "                       that the page asks for once\n"
     "  --stall-seconds N    a camera that sends no new frame for N seconds is\n"
     "                       taken as gone and tried again (10)\n"
+    "  --event-gap S        snapshots less than S seconds apart make one event (10)\n"
+    "  --on-event-start PROGRAM  run PROGRAM, as --on-snapshot, with an event's\n"
+    "                       first snapshot; BRELK_EVENT (its number),\n"
+    "                       BRELK_EVENT_SNAPSHOTS, BRELK_TOTAL (the change) and\n"
+    "                       BRELK_TIME in its environment\n"
+    "  --on-event-end PROGRAM  the same with an event's last snapshot, once S\n"
+    "                       seconds have passed without another, or at the stop\n"
+    "  --hook-limit N       run at most N of these programs at once; the rest\n"
+    "                       are dropped (4)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -110,9 +119,23 @@ std::string takeMinFree(const char* value, FreeSpaceFloor* floor) {
     return {};
 }
 
-std::string takeProgram(const char* value, std::string* program) {
-    *program = value;
-    return program->empty() ? "--on-snapshot: no program named" : std::string();
+cli::Option program(const char* name, std::string* target) {
+    return {name, true, [name, target](const char* value) {
+                *target = value;
+                return target->empty() ? std::string("--") + name + ": no program named"
+                                       : std::string();
+            }};
+}
+
+cli::Option atLeast(const char* name, int least, int* target) {
+    return {name, true, [name, least, target](const char* value) {
+                std::string problem = cli::wholeNumber(name, target).take(value);
+                if (problem.empty() && *target < least) {
+                    problem = std::string("--") + name + ": '" + value + "' is below " +
+                              std::to_string(least);
+                }
+                return problem;
+            }};
 }
 
 // The page shows the camera to whoever reaches it: beyond this machine only
@@ -188,8 +211,7 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* crede
             cli::wholeNumber("filter", &options.filter),
             cli::text("out", &options.outFolder),
             cli::text("csv", &options.csvFile),
-            {"on-snapshot", true,
-             [&options](const char* value) { return takeProgram(value, &options.onSnapshot); }},
+            program("on-snapshot", &options.onSnapshot),
             {"listen", true,
              [&options](const char* value) { return takeListen(value, &options.listen); }},
             cli::text("listen-token-file", &options.listenTokenFile),
@@ -206,6 +228,10 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* crede
              }},
             cli::wholeNumber("stall-seconds", &options.stallSeconds),
             cli::flag("from-black", &options.fromBlack),
+            atLeast("event-gap", 0, &options.eventGap),
+            program("on-event-start", &options.onEventStart),
+            program("on-event-end", &options.onEventEnd),
+            atLeast("hook-limit", 1, &options.hookLimit),
         });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     if (line.reading.request != cli::Request::Run) {

@@ -43,6 +43,13 @@ struct WatchOptions {
     // The background starts black, as brelk's does, instead of at the first
     // frame.
     bool fromBlack = false;
+    // Snapshots less than this many seconds apart make one event.
+    int eventGap = 10;
+    // Empty: nothing is run at an event's start, or at its end.
+    std::string onEventStart;
+    std::string onEventEnd;
+    // The most hooks running at once, all programs together.
+    int hookLimit = 4;
 };
 
 struct WatchCommandLine {

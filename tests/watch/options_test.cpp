@@ -21,9 +21,29 @@ WatchCommandLine parse(std::vector<std::string> arguments, const char* credentia
 }
 
 TEST(WatchOptions, TakesEveryOption) {
-    const WatchCommandLine line = parse(
-        {"--source", "rtsp://cam/live", "--threshold", "-70000", "--filter", "0", "--out", "snaps",
-         "--csv", "-", "--on-snapshot", "notify", "--stall-seconds", "30", "--from-black"});
+    const WatchCommandLine line = parse({"--source",
+                                         "rtsp://cam/live",
+                                         "--threshold",
+                                         "-70000",
+                                         "--filter",
+                                         "0",
+                                         "--out",
+                                         "snaps",
+                                         "--csv",
+                                         "-",
+                                         "--on-snapshot",
+                                         "notify",
+                                         "--stall-seconds",
+                                         "30",
+                                         "--from-black",
+                                         "--event-gap",
+                                         "0",
+                                         "--on-event-start",
+                                         "mail-start",
+                                         "--on-event-end",
+                                         "mail-end",
+                                         "--hook-limit",
+                                         "1"});
     ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
     EXPECT_EQ(line.options.sourceUri, "rtsp://cam/live");
     EXPECT_EQ(line.options.threshold, -70000);
@@ -33,6 +53,10 @@ TEST(WatchOptions, TakesEveryOption) {
     EXPECT_EQ(line.options.onSnapshot, "notify");
     EXPECT_EQ(line.options.stallSeconds, 30);
     EXPECT_TRUE(line.options.fromBlack);
+    EXPECT_EQ(line.options.eventGap, 0);
+    EXPECT_EQ(line.options.onEventStart, "mail-start");
+    EXPECT_EQ(line.options.onEventEnd, "mail-end");
+    EXPECT_EQ(line.options.hookLimit, 1);
 }
 
 TEST(WatchOptions, TakesTheSnapshotsFormatAndLimits) {
@@ -67,6 +91,8 @@ TEST(WatchOptions, DefaultsAreTheAnalysisWindowsAndTheFirstCamera) {
     EXPECT_TRUE(line.options.retention.minFree.inPercent);
     EXPECT_EQ(line.options.retention.minFree.amount, 5u);
     EXPECT_FALSE(line.options.fromBlack);
+    EXPECT_EQ(line.options.eventGap, 10);
+    EXPECT_EQ(line.options.hookLimit, 4);
 }
 
 // What systemd's LoadCredential= hands over: a folder with the file
@@ -148,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--camera and --source name two sources; give one"},
         Refusal{{"--on-snapshot", ""}, "--on-snapshot: no program named"},
         Refusal{{"--stall-seconds", "0"}, "--stall-seconds: at least 1 second"},
+        Refusal{{"--on-event-end", ""}, "--on-event-end: no program named"},
+        Refusal{{"--event-gap", "-1"}, "--event-gap: '-1' is below 0"},
+        Refusal{{"--hook-limit", "0"}, "--hook-limit: '0' is below 1"},
+        Refusal{{"--hook-limit", "four"},
+                "--hook-limit: 'four' is not a whole number from -2147483648 to 2147483647"},
         Refusal{{"garden.mkv"}, "unexpected argument 'garden.mkv'"},
         Refusal{{"--no-snapshots"}, "unrecognized option '--no-snapshots'"},
         Refusal{{"--format", "bmp", "--quality", "50"},

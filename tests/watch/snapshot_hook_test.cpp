@@ -7,14 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/support/repeat_until.h"
 #include "tests/support/text_files.h"
+#include "watch/running_hooks.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ class SnapshotHookTest : public ::testing::Test {
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder_);
         messages_ = std::tmpfile();
+        running_ = std::make_unique<RunningHooks>(4, messages_);
     }
     void TearDown() override {
         // What a test started and left running is collected here, so that
@@ -60,8 +64,11 @@ class SnapshotHookTest : public ::testing::Test {
         return text;
     }
 
+    RunningHooks& running() { return *running_; }
+
     fs::path folder_;
     std::FILE* messages_ = nullptr;
+    std::unique_ptr<RunningHooks> running_;
 };
 
 TEST_F(SnapshotHookTest, GetsThePathAsItsOneArgumentUntouchedByAnyShell) {
@@ -69,7 +76,7 @@ TEST_F(SnapshotHookTest, GetsThePathAsItsOneArgumentUntouchedByAnyShell) {
     SnapshotHook hook(
         script("hook", "printf '%s\\n' \"$#\" \"$@\" > '" + out.string() + ".part'" + " && mv '" +
                            out.string() + ".part' '" + out.string() + "'"),
-        messages_);
+        running(), messages_);
     const std::string snapshot = "snaps/it's $(touch pwned); a \"b\" *.jpg";
     hook.run(snapshot);
     ASSERT_TRUE(waitFor(out));
@@ -82,7 +89,7 @@ TEST_F(SnapshotHookTest, NeitherWaitsForASlowProgramNorLeavesItsChildrenUnreaped
     const fs::path gate = folder_ / "gate";
     SnapshotHook hook(
         script("slow", "while [ ! -e '" + gate.string() + "' ]; do sleep 0.05; done; exit 3"),
-        messages_);
+        running(), messages_);
     const auto start = std::chrono::steady_clock::now();
     for (int run = 0; run < 3; ++run) {
         hook.run("xx1.jpg");
@@ -93,7 +100,7 @@ TEST_F(SnapshotHookTest, NeitherWaitsForASlowProgramNorLeavesItsChildrenUnreaped
     // child to the hook, so only the hook's collecting ends the loop.
     EXPECT_TRUE(pollUntil(
         [&] {
-            hook.reapFinished();
+            running().reapFinished();
             siginfo_t child{};
             return ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
         },
@@ -116,7 +123,7 @@ TEST_F(SnapshotHookTest, RunsWithTheStopSignalsAtTheirDefaults) {
                                  ".part';; esac; done < /proc/$$/status; "
                                  "mv '" +
                                  out.string() + ".part' '" + out.string() + "'"),
-                      messages_);
+                      running(), messages_);
     hook.run("xx1.jpg");
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ASSERT_TRUE(waitFor(out));
@@ -172,11 +179,44 @@ TEST_F(SnapshotHookTest, StartsWithOnlyTheStandardDescriptorsAndNoneOfTheService
 }
 
 TEST_F(SnapshotHookTest, AMissingProgramIsToldOnceAndWatchingGoesOn) {
-    SnapshotHook hook((folder_ / "no-such-program").string(), messages_);
+    SnapshotHook hook((folder_ / "no-such-program").string(), running(), messages_);
     hook.run("xx1.jpg");
     hook.run("xx2.jpg");
     EXPECT_EQ(messages(), "brelk-watch: " + (folder_ / "no-such-program").string() +
                               ": No such file or directory\n");
+}
+
+// A burst of snapshots must not start a mail program for each at once.
+TEST_F(SnapshotHookTest, AtMostTheLimitRunAtOnceOfAllProgramsAndTheRestAreDroppedWithOneLine) {
+    const fs::path gate = folder_ / "gate";
+    const fs::path log = folder_ / "log";
+    const std::string body = "echo \"$1\" >> '" + log.string() + "'; while [ ! -e '" +
+                             gate.string() + "' ]; do sleep 0.05; done";
+    RunningHooks two(2, messages_);
+    SnapshotHook first(script("first", body), two, messages_);
+    SnapshotHook second(script("second", body), two, messages_);
+    first.run("xx1.jpg");
+    second.run("xx2.jpg");
+    first.run("xx3.jpg");
+    second.run("xx4.jpg");
+    EXPECT_EQ(messages(), "brelk-watch: " + (folder_ / "first").string() +
+                              ": not run: 2 hooks still running (--hook-limit); hooks are "
+                              "dropped until one ends\n");
+
+    std::ofstream{gate};
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            two.reapFinished();
+            return linesOf(contentOf(log)).size() == 2 && two.take("probe");
+        },
+        std::chrono::seconds(5)));
+    two.failed();
+    second.run("xx5.jpg");
+    ASSERT_TRUE(
+        pollUntil([&] { return linesOf(contentOf(log)).size() == 3; }, std::chrono::seconds(5)));
+    std::vector<std::string> ran = linesOf(contentOf(log));
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<std::string>{"xx1.jpg", "xx2.jpg", "xx5.jpg"}));
 }
 
 }  // namespace

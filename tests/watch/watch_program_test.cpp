@@ -360,6 +360,40 @@ TEST_F(WatchProgram, RecordingPlaysAtItsPaceAndEndsTheRunWithSnapshotsAtItsSize)
     EXPECT_EQ(size.height, 600);
 }
 
+// One passer-by, as brelk would see a white scene after its black start:
+// one snapshot, one event, ended by the gap after it or by the recording's
+// end.
+class EventOfARecording : public WatchProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EventOfARecording, RunsTheStartAndEndProgramsWithTheEventInTheirEnvironment) {
+    makeWhiteJpegRecording(inFolder("white.avi"), 64, 48, 75);
+    const std::string log =
+        "echo \"$0 $# $1 $BRELK_EVENT $BRELK_EVENT_SNAPSHOTS $BRELK_TOTAL "
+        "$BRELK_TIME\" >> events.log\n";
+    for (const char* hook : {"started", "ended"}) {
+        std::ofstream(inFolder(hook)) << "#!/bin/sh\n" << log;
+        fs::permissions(inFolder(hook), fs::perms::owner_all);
+    }
+    const auto run = start({"--source", "white.avi", "--from-black", "--out", "snaps", "--csv",
+                            "found.csv", "--event-gap", GetParam(), "--on-event-start",
+                            inFolder("started"), "--on-event-end", inFolder("ended")});
+    ASSERT_EQ(run->exitStatus(seconds(20)), 0) << run->err();
+    ASSERT_TRUE(pollUntil([&] { return linesOf(contentOf(inFolder("events.log"))).size() == 2; },
+                          seconds(5)));
+
+    const std::vector<std::string> row = fieldsOf(linesOf(contentOf(inFolder("found.csv"))).at(1));
+    const std::string event = "1 snaps/xx1.jpg 1 1 " + row[5] + " " + row[0];
+    EXPECT_EQ(linesOf(contentOf(inFolder("events.log"))),
+              (std::vector<std::string>{inFolder("started") + " " + event,
+                                        inFolder("ended") + " " + event}));
+    EXPECT_EQ(run->err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, EventOfARecording, ::testing::Values("1", "100"),
+                         [](const auto& info) {
+                             return info.index == 0 ? "EndedByTheGap" : "EndedByTheRecordingsEnd";
+                         });
+
 TEST_F(WatchProgram, SourceThatCannotBeTriedIsRefused) {
     for (const std::string& source : {std::string("ftp://127.0.0.1/cam"), inFolder("gone.mkv")}) {
         const auto run = start({"--source", source, "--out", "snaps"});
