@@ -23,7 +23,9 @@ icons=/usr/share/icons/hicolor
 desktop=/usr/share/applications/io.github.brelk.Brelk.desktop
 metainfo=/usr/share/metainfo/io.github.brelk.Brelk.metainfo.xml
 for path in /usr/bin/brelk /usr/bin/brelk-scan /usr/bin/brelk-watch \
-    /usr/lib/systemd/system/brelk-watch@.service /usr/lib/sysusers.d/brelk.conf \
+    /usr/lib/systemd/system/brelk-watch@.service /usr/lib/sysusers.d/brelk.conf /etc/brelk/ \
+    /usr/share/doc/brelk/examples/brelk-watch.conf.example \
+    /usr/share/doc/brelk/examples/brelk-watch.source.example \
     /usr/libexec/brelk/brelk-from-menu \
     "$desktop" "$metainfo" $icons/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brelk.png \
     $icons/scalable/apps/brelk.svg /usr/share/doc/brelk/copyright /usr/share/doc/brelk/changelog.gz; do
