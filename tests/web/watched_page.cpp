@@ -26,7 +26,8 @@ WatchedPage::WatchedPage(const std::vector<std::string>& arguments, std::string 
     if (!camera_.start(kGrey)) {
         return;
     }
-    std::vector<std::string> all = {"--source", camera_.uri(), "--out",
+    // From brelk's black start the grey camera asks for a snapshot at once.
+    std::vector<std::string> all = {"--source", camera_.uri(), "--from-black", "--out",
                                     "snaps",    "--listen",    "127.0.0.1:0"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     run_ = std::make_unique<WatchRun>(folder_, all);
