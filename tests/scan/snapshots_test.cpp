@@ -77,7 +77,7 @@ TEST_F(SnapshotsTest, RowHoldsTheSnapshotsFrameAndTheMeasurementThatAskedForIt) 
 
 // brelk's own pictures, for comparing a scan with what brelk saved.
 TEST_F(SnapshotsTest, FormatBmpWritesTheBitmapsBrelkWrites) {
-    const ScanRun run = scan({"--format", "bmp", "--out", "out", "white,raw.avi"});
+    const ScanRun run = scanFromBlack({"--format", "bmp", "--out", "out", "white,raw.avi"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string snapshot = contentOf(pathOf("out/xx1.jpg"));
