@@ -17,6 +17,8 @@
 #include "messages/save_report.h"
 #include "scan/snapshot_folder.h"
 #include "source/live_source.h"
+#include "watch/running_hooks.h"
+#include "watch/snapshot_events.h"
 #include "watch/snapshot_hook.h"
 #include "watch/watch.h"
 #include "web/watch_page.h"
@@ -61,10 +63,22 @@ int main(int argc, char* argv[]) {
 
     frame_source::LiveSource source(name);
     source.open();
-    SnapshotHook hook("", stderr);
+    RunningHooks runningHooks(1, stderr);
+    SnapshotHook hook("", runningHooks, stderr);
+    SnapshotEvents events(std::chrono::seconds(10));
     SaveReport saveReport("page_tick_cost");
     Watch watch(source,
-                {{50000, 4}, folder, nullptr, nullptr, hook, saveReport, stderr, &page->view()},
+                {{50000, 4},
+                 StartingBackground::Black,
+                 folder,
+                 nullptr,
+                 nullptr,
+                 hook,
+                 runningHooks,
+                 events,
+                 saveReport,
+                 stderr,
+                 &page->view()},
                 Clock::now());
 
     std::vector<double> lateness;
