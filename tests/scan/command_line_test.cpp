@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // A setting is taken with the meaning the analysis window gives it; the
-// number of snapshots over 30 white frames shows it. Requests can come at
-// frames 1 and 21, and the background has caught up with white by frame 21
-// at filter values up to 4.
+// number of snapshots over 30 white frames from a black start shows it.
+// Requests can come at frames 1 and 21, and the background has caught up
+// with white by frame 21 at filter values up to 4.
 struct SettingCase {
     const char* name;
     std::vector<std::string> settings;
@@ -104,7 +104,8 @@ class AcceptedSetting : public ScanTest, public ::testing::WithParamInterface<Se
 TEST_P(AcceptedSetting, TakesEffect) {
     makeWhiteRecording(pathOf("white.avi"), 30);
     std::vector<std::string> arguments = GetParam().settings;
-    arguments.insert(arguments.end(), {"--no-snapshots", "--csv", "-", "white.avi"});
+    arguments.insert(arguments.end(),
+                     {"--from-black", "--no-snapshots", "--csv", "-", "white.avi"});
     const ScanRun run = scan(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(linesOf(run.out).size(), 1 + GetParam().snapshots) << run.out;
