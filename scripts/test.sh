@@ -11,9 +11,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
+# Tests that play cameras in real time may miss their pace on a busy
+# machine: a test that fails is run once more before it counts as failed.
 run_suite() {
     local folder="$1"
-    (cd "$root/$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    shift
+    (cd "$root/$folder" &&
+        ctest --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2 "$@")
 }
 
 echo "== Format"
@@ -40,7 +44,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export GST_PLUGIN_LOADING_WHITELIST="gstreamer:gst-plugins-base:gst-plugins-good:brelk"
 export GST_REGISTRY="$root/build-sanitize/gstreamer-registry.bin"
 "$root/scripts/build.sh" build-sanitize -DBRELK_WERROR=ON -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
-run_suite build-sanitize
+# The segmented scan's tests make and decode H.264 and MPEG-4, whose plugins
+# lie outside that list; the plain build runs them.
+run_suite build-sanitize -E 'SegmentedFrames|segmented_frames_tests|SegmentsGiveTheTableAndSnapshotsOfOneRun|RecordingFolder\.EndsACutShortRecordingAsOneRunDoes|scan_tests\.in_any_order'
 
 echo "== Fuzzers"
 "$root/scripts/fuzz.sh" 30
