@@ -45,9 +45,11 @@ TEST(LiveEndTest, RecordingPlaysAtItsPaceAndEndsWithoutAnOutage) {
     makeWhiteRecording(path, 10);
     HeardOutages heard;
     frame_source::LiveSource source(frame_source::SourceName::uri(path), &heard);
+    // The recording plays from the moment it is opened, while the first
+    // frame is awaited, so its pace is measured from there.
+    const auto start = steady_clock::now();
     ASSERT_TRUE(source.open()) << source.failure();
 
-    const auto start = steady_clock::now();
     const int frames = takeWhileRunning(source, std::chrono::seconds(5));
     // Ten frames at 25 a second take 0.4 s to play.
     EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(300));
