@@ -1,60 +1,64 @@
 #include "source/internal/connection_probe.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <glib.h>
-#include <netdb.h>
+#include <gio/gio.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace frame_source {
 namespace {
 
-constexpr int kProbeTimeoutMs = 1000;
+constexpr guint kProbeTimeoutSeconds = 1;
 
-ConnectionAnswer answerOf(int error) {
-    switch (error) {
-        case 0:
-            return ConnectionAnswer::kAccepted;
-        case ECONNREFUSED:
-            return ConnectionAnswer::kRefused;
-        case ETIMEDOUT:
-            return ConnectionAnswer::kNoAnswer;
-        default:
-            return ConnectionAnswer::kUnreachable;
+ConnectionAnswer answerOf(const GError* error) {
+    if (error == nullptr) {
+        return ConnectionAnswer::kAccepted;
     }
+    if (error->domain == G_RESOLVER_ERROR) {
+        return ConnectionAnswer::kUnknownHost;
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED)) {
+        return ConnectionAnswer::kRefused;
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+        return ConnectionAnswer::kNoAnswer;
+    }
+    return ConnectionAnswer::kUnreachable;
 }
 
-socklen_t lengthOf(const sockaddr_storage& address) {
-    return address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+// The host and port `uri` names, with the scheme's port where it names none;
+// nullptr without a host.
+GSocketConnectable* hostOf(const std::string& uri) {
+    const char* scheme = g_uri_peek_scheme(uri.c_str());
+    return scheme == nullptr
+               ? nullptr
+               : g_network_address_parse_uri(uri.c_str(),
+                                             static_cast<guint16>(defaultPortOf(scheme)), nullptr);
 }
 
-ConnectionAnswer connectOnce(const sockaddr_storage& address) {
-    const int socket = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-        return ConnectionAnswer::kUnreachable;
+std::vector<sockaddr_storage> addressesOf(const std::string& uri) {
+    std::vector<sockaddr_storage> addresses;
+    GSocketConnectable* host = hostOf(uri);
+    if (host == nullptr) {
+        return addresses;
     }
-    int error = 0;
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            pollfd waiting{socket, POLLOUT, 0};
-            if (::poll(&waiting, 1, kProbeTimeoutMs) <= 0) {
-                error = ETIMEDOUT;
-            } else {
-                socklen_t length = sizeof error;
-                ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
-            }
+    GSocketAddressEnumerator* found = g_socket_connectable_enumerate(host);
+    while (GSocketAddress* address = g_socket_address_enumerator_next(found, nullptr, nullptr)) {
+        sockaddr_storage native{};
+        if (g_socket_address_to_native(address, &native, sizeof native, nullptr)) {
+            addresses.push_back(native);
         }
+        g_object_unref(address);
     }
-    ::close(socket);
-    return answerOf(error);
+    g_object_unref(found);
+    g_object_unref(host);
+    return addresses;
 }
 
 bool samePeer(const sockaddr_storage& peer, const sockaddr_storage& address) {
@@ -84,46 +88,22 @@ int defaultPortOf(const char* scheme) {
     return g_ascii_strcasecmp(scheme, "https") == 0 ? 443 : 80;
 }
 
-std::vector<sockaddr_storage> addressesOf(const std::string& uri) {
-    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (parsed == nullptr || g_uri_get_host(parsed) == nullptr) {
-        if (parsed != nullptr) {
-            g_uri_unref(parsed);
-        }
-        return {};
-    }
-    const int port = g_uri_get_port(parsed) > 0 ? g_uri_get_port(parsed)
-                                                : defaultPortOf(g_uri_get_scheme(parsed));
-    const std::string service = std::to_string(port);
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const int looked = ::getaddrinfo(g_uri_get_host(parsed), service.c_str(), &hints, &found);
-    g_uri_unref(parsed);
-    std::vector<sockaddr_storage> addresses;
-    for (const addrinfo* at = looked == 0 ? found : nullptr; at != nullptr; at = at->ai_next) {
-        if (at->ai_family == AF_INET || at->ai_family == AF_INET6) {
-            sockaddr_storage address{};
-            std::memcpy(&address, at->ai_addr, at->ai_addrlen);
-            addresses.push_back(address);
-        }
-    }
-    if (found != nullptr) {
-        ::freeaddrinfo(found);
-    }
-    return addresses;
-}
-
 ConnectionAnswer probeConnection(const std::string& uri) {
-    const std::vector<sockaddr_storage> addresses = addressesOf(uri);
-    ConnectionAnswer answer = ConnectionAnswer::kUnknownHost;
-    for (const sockaddr_storage& address : addresses) {
-        answer = connectOnce(address);
-        if (answer == ConnectionAnswer::kAccepted) {
-            break;
-        }
+    GSocketConnectable* host = hostOf(uri);
+    if (host == nullptr) {
+        return ConnectionAnswer::kUnknownHost;
     }
+    GSocketClient* client = g_socket_client_new();
+    g_socket_client_set_timeout(client, kProbeTimeoutSeconds);
+    GError* error = nullptr;
+    GSocketConnection* connection = g_socket_client_connect(client, host, nullptr, &error);
+    const ConnectionAnswer answer = answerOf(error);
+    g_clear_error(&error);
+    if (connection != nullptr) {
+        g_object_unref(connection);
+    }
+    g_object_unref(client);
+    g_object_unref(host);
     return answer;
 }
 

@@ -38,7 +38,7 @@ std::string reasonOfHttpStatus(const SourceName& source, unsigned status) {
 // Neither rtspsrc nor souphttpsrc tells a refused connection from one that
 // was taken and never answered, so the host is asked once more directly.
 std::string reasonOfConnection(const SourceName& source, const GError* error) {
-    switch (probeConnection(source.text())) {
+    switch (probeConnection(source.forMessages())) {
         case ConnectionAnswer::kRefused:
             return "connection refused: nothing listens on that port";
         case ConnectionAnswer::kNoAnswer:

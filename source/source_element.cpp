@@ -120,8 +120,8 @@ bool isPicture(GstCaps* caps) {
            g_strcmp0(rtpMedia, "video") == 0;
 }
 
-// rtspsrc and multipartdemux make a pad for each stream once they have seen
-// what the camera sends; the first one of pictures feeds the bin's pad.
+// rtspsrc makes a pad for each stream once it has seen what the camera
+// sends; the first one of pictures feeds the bin's pad.
 void feedFirstPictureStream(GstElement*, GstPad* pad, gpointer binPad) {
     GstGhostPad* ghost = GST_GHOST_PAD(binPad);
     GstPad* current = gst_ghost_pad_get_target(ghost);
@@ -152,13 +152,14 @@ std::string placeOf(const std::string& uri) {
     if (parsed == nullptr) {
         return {};
     }
-    const char* host = g_uri_get_host(parsed);
     const int port = g_uri_get_port(parsed) > 0 ? g_uri_get_port(parsed)
                                                 : defaultPortOf(g_uri_get_scheme(parsed));
-    const std::string place =
-        schemeOf(uri) + "://" + (host != nullptr ? host : "") + ":" + std::to_string(port);
+    gchar* place = g_uri_join(G_URI_FLAGS_NONE, g_uri_get_scheme(parsed), nullptr,
+                              g_uri_get_host(parsed), port, "", nullptr, nullptr);
     g_uri_unref(parsed);
-    return place;
+    const std::string result = place;
+    g_free(place);
+    return result;
 }
 
 // rtspsrc follows every redirect a camera sends, without end, and answers a
@@ -245,41 +246,12 @@ GstElement* rtspSource(const std::string& uri, std::string* failure) {
     return bin;
 }
 
-// A camera serving MJPEG sends its pictures as the parts of one endless
-// multipart response. decodebin passes a demuxer's streams on only once the
-// demuxer has said that no more will come, which multipartdemux does only
-// when told that there is one stream; anything else goes on as it is.
-void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer binPad) {
-    GstPad* found = gst_element_get_static_pad(typefind, "src");
-    if (!gst_structure_has_name(gst_caps_get_structure(caps, 0), "multipart/x-mixed-replace")) {
-        gst_ghost_pad_set_target(GST_GHOST_PAD(binPad), found);
-        gst_object_unref(found);
-        return;
-    }
-    gst_object_unref(found);
-    GstElement* parts = gst_element_factory_make("multipartdemux", nullptr);
-    if (parts == nullptr) {
-        return;
-    }
-    g_object_set(parts, "single-stream", TRUE, nullptr);
-    boundPictureBytes(parts);
-    g_signal_connect(parts, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
-    GstElement* bin = GST_ELEMENT(gst_element_get_parent(typefind));
-    gst_bin_add(GST_BIN(bin), parts);
-    gst_element_link(typefind, parts);
-    gst_element_sync_state_with_parent(parts);
-    gst_object_unref(bin);
-}
-
 // Each request is tried once: a camera that is away is looked for again by
 // the source's own retries. Live, so that a scan of a camera is not held
 // back buffering an endless response.
 GstElement* httpSource(const std::string& uri, std::string* failure) {
     GstElement* http = gst_element_factory_make("souphttpsrc", nullptr);
-    GstElement* typefind = gst_element_factory_make("typefind", nullptr);
-    if (http == nullptr || typefind == nullptr) {
-        discardFloating(http);
-        discardFloating(typefind);
+    if (http == nullptr) {
         *failure = "HTTP is not installed (gstreamer1.0-plugins-good)";
         return nullptr;
     }
@@ -290,13 +262,7 @@ GstElement* httpSource(const std::string& uri, std::string* failure) {
     if (!credentialsOf(uri).user.empty()) {
         g_object_set(http, "automatic-redirect", FALSE, nullptr);
     }
-
-    GstPad* binPad = nullptr;
-    GstElement* bin = binWithStreamPad(http, &binPad);
-    gst_bin_add(GST_BIN(bin), typefind);
-    gst_element_link(http, typefind);
-    g_signal_connect(typefind, "have-type", G_CALLBACK(splitPicturesFromParts), binPad);
-    return bin;
+    return http;
 }
 
 GstElement* fileSource(const std::string& uri, std::string* failure) {
@@ -314,6 +280,20 @@ GstElement* fileSource(const std::string& uri, std::string* failure) {
 }
 
 }  // namespace
+
+// An MJPEG camera sends its pictures as the parts of one endless multipart
+// response. decodebin passes a demuxer's streams on only once the demuxer
+// has said that no more will come, which multipartdemux does only when told
+// that there is one stream.
+void setUpFoundElement(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory == nullptr || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)),
+                                        "multipartdemux") != 0) {
+        return;
+    }
+    g_object_set(element, "single-stream", TRUE, nullptr);
+    boundPictureBytes(element);
+}
 
 GstElement* makeSourceElement(const SourceName& name, std::string* failure) {
     switch (name.kind()) {

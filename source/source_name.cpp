@@ -1,51 +1,25 @@
 #include "source/source_name.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "source/recording_path.h"
 
 namespace frame_source {
 namespace {
 
-constexpr const char* kSchemeEnd = "://";
+// Percent-encoding stays as written, and the last "@" before the host ends
+// the user information, as cameras' passwords hold "@" unescaped.
+constexpr auto kUriParts = static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_HAS_PASSWORD |
+                                                  G_URI_FLAGS_PARSE_RELAXED);
 
-// Where the user information of `uri` lies: from after "://" up to its last
-// "@" before the path, or an empty range when there is none.
-struct UserInfo {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    bool present() const { return end > begin; }
-};
-
-UserInfo userInfoOf(const std::string& uri) {
-    if (schemeOf(uri).empty()) {
-        return {};
-    }
-    const std::size_t authority = uri.find(kSchemeEnd) + 3;
-    const std::size_t authorityEnd = std::min(uri.find_first_of("/?#", authority), uri.size());
-    if (authorityEnd == authority) {
-        return {};
-    }
-    const std::size_t at = uri.rfind('@', authorityEnd - 1);
-    if (at == std::string::npos || at < authority) {
-        return {};
-    }
-    return {authority, at + 1};
-}
-
-// A scheme is a letter followed by letters, digits, "+", "-" and "."; a
-// path such as "clips/a://b.mkv" has none.
-bool isScheme(const std::string& text) {
-    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) {
-        return false;
-    }
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    });
+std::string ownedText(gchar* text) {
+    std::string result = text != nullptr ? text : "";
+    g_free(text);
+    return result;
 }
 
 SourceKind kindOfUri(const std::string& uri) {
@@ -143,6 +117,10 @@ std::string SourceName::problem() const {
     switch (kind_) {
         case SourceKind::kRecording:
             return problemWithRecording(text_);
+        case SourceKind::kRtspCamera:
+        case SourceKind::kHttpCamera:
+            return g_uri_is_valid(text_.c_str(), kUriParts, nullptr) ? std::string()
+                                                                     : "a malformed URI";
         case SourceKind::kUnknown:
             return text_.empty() ? "an empty URI names no camera"
                                  : "unknown scheme (rtsp://, rtsps://, http://, https://, "
@@ -161,37 +139,45 @@ bool isUriWithControlCharacter(const std::string& text) {
     });
 }
 
+// A path such as "clips/a://b.mkv" or "garden:10.mkv" names no scheme: only
+// one followed by "://" makes a URI here.
 std::string schemeOf(const std::string& uri) {
-    const std::size_t schemeEnd = uri.find(kSchemeEnd);
-    if (schemeEnd == std::string::npos || !isScheme(uri.substr(0, schemeEnd))) {
-        return {};
-    }
-    std::string scheme = uri.substr(0, schemeEnd);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
+    const char* peeked = g_uri_peek_scheme(uri.c_str());
+    const std::string scheme = peeked != nullptr ? peeked : "";
+    return uri.compare(scheme.size(), 3, "://") == 0 ? scheme : std::string();
 }
 
 std::string withoutCredentials(const std::string& uri) {
-    const UserInfo info = userInfoOf(uri);
-    if (!info.present()) {
+    if (schemeOf(uri).empty()) {
         return uri;
     }
-    return uri.substr(0, info.begin) + uri.substr(info.end);
+    GUri* parsed = g_uri_parse(uri.c_str(), kUriParts, nullptr);
+    if (parsed == nullptr) {
+        // Nothing more of a URI that cannot be taken apart is shown: a
+        // password may stand anywhere in it.
+        return schemeOf(uri) + "://...";
+    }
+    if (g_uri_get_user(parsed) == nullptr) {
+        g_uri_unref(parsed);
+        return uri;
+    }
+    const std::string shown =
+        ownedText(g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(parsed), nullptr,
+                             g_uri_get_host(parsed), g_uri_get_port(parsed), g_uri_get_path(parsed),
+                             g_uri_get_query(parsed), g_uri_get_fragment(parsed)));
+    g_uri_unref(parsed);
+    return shown;
 }
 
 Credentials credentialsOf(const std::string& uri) {
-    const UserInfo info = userInfoOf(uri);
-    if (!info.present()) {
+    gchar* user = nullptr;
+    gchar* password = nullptr;
+    if (schemeOf(uri).empty() ||
+        !g_uri_split_with_user(uri.c_str(), kUriParts, nullptr, &user, &password, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr)) {
         return {};
     }
-    // Without the "@" that ends it.
-    const std::string userInfo = uri.substr(info.begin, info.end - info.begin - 1);
-    const std::size_t colon = userInfo.find(':');
-    if (colon == std::string::npos) {
-        return {userInfo, {}};
-    }
-    return {userInfo.substr(0, colon), userInfo.substr(colon + 1)};
+    return {ownedText(user), ownedText(password)};
 }
 
 }  // namespace frame_source

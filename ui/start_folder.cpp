@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "source/source_name.h"
+
 std::string enterFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -16,7 +18,7 @@ std::string enterFolder(const std::string& folder) {
 }
 
 std::string sourceFromAnyFolder(const std::string& source) {
-    if (source.empty() || source.find("://") != std::string::npos) {
+    if (source.empty() || !frame_source::schemeOf(source).empty()) {
         return source;
     }
     std::error_code error;

@@ -6,10 +6,7 @@
 // process's own connections to it, to end one that a source element cannot
 // let go of.
 
-#include <sys/socket.h>
-
 #include <string>
-#include <vector>
 
 namespace frame_source {
 
@@ -19,12 +16,9 @@ enum class ConnectionAnswer { kAccepted, kRefused, kUnreachable, kUnknownHost, k
 // none.
 int defaultPortOf(const char* scheme);
 
-// Every address of the host and port of `uri` (the scheme's port when it
-// names none); empty for a host that cannot be resolved.
-std::vector<sockaddr_storage> addressesOf(const std::string& uri);
-
-// Connects to each address of `uri` in turn until one takes the connection,
-// and closes again, waiting at most a second for each.
+// Connects to each address the host of `uri` has in turn until one takes
+// the connection, and closes again, waiting at most a second for each.
+// `uri` names no user and password.
 ConnectionAnswer probeConnection(const std::string& uri);
 
 // Shuts down every connection of this process to the host and port of

@@ -39,6 +39,7 @@ TEST_F(ProblemWithUriTest, NamesTheUriWithoutItsCredentialsAndTheReason) {
         {"ftp://admin:secret@cam/live",
          "ftp://cam/live: unknown scheme (rtsp://, rtsps://, http://, https://, file:// or a file "
          "path)"},
+        {"rtsp://admin:secret@cam:99999/live", "rtsp://...: a malformed URI"},
         {"videotestsrc ! fakesink", "videotestsrc ! fakesink: no such file"},
         {folder + "/missing.mkv", folder + "/missing.mkv: no such file"},
         {"file://" + folder + "/missing.mkv", "file://" + folder + "/missing.mkv: no such file"},
