@@ -147,26 +147,28 @@ std::string schemeOf(const std::string& uri) {
     return uri.compare(scheme.size(), 3, "://") == 0 ? scheme : std::string();
 }
 
+// The user information is cut out as written, so that the rest stays as the
+// user wrote it.
 std::string withoutCredentials(const std::string& uri) {
-    if (schemeOf(uri).empty()) {
-        return uri;
+    const Credentials credentials = credentialsOf(uri);
+    if (credentials.user.empty() && credentials.password.empty()) {
+        return g_uri_is_valid(uri.c_str(), kUriParts, nullptr) || schemeOf(uri).empty()
+                   ? uri
+                   : schemeOf(uri) + "://...";
     }
-    GUri* parsed = g_uri_parse(uri.c_str(), kUriParts, nullptr);
-    if (parsed == nullptr) {
-        // Nothing more of a URI that cannot be taken apart is shown: a
-        // password may stand anywhere in it.
+    const std::size_t authority = schemeOf(uri).size() + 3;
+    std::size_t end = authority + credentials.user.size();
+    bool asRead = uri.compare(authority, credentials.user.size(), credentials.user) == 0;
+    if (asRead && end < uri.size() && uri[end] == ':') {
+        asRead = uri.compare(end + 1, credentials.password.size(), credentials.password) == 0;
+        end += 1 + credentials.password.size();
+    }
+    if (!asRead || end >= uri.size() || uri[end] != '@') {
+        // Nothing more of a URI that GLib reads otherwise than it is
+        // written is shown: a password may stand anywhere in it.
         return schemeOf(uri) + "://...";
     }
-    if (g_uri_get_user(parsed) == nullptr) {
-        g_uri_unref(parsed);
-        return uri;
-    }
-    const std::string shown =
-        ownedText(g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(parsed), nullptr,
-                             g_uri_get_host(parsed), g_uri_get_port(parsed), g_uri_get_path(parsed),
-                             g_uri_get_query(parsed), g_uri_get_fragment(parsed)));
-    g_uri_unref(parsed);
-    return shown;
+    return std::string(uri).erase(authority, end + 1 - authority);
 }
 
 Credentials credentialsOf(const std::string& uri) {

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"rtsp://cam.local:554/stream1", SourceKind::kRtspCamera,
                 "rtsp://cam.local:554/stream1", "", ""},
         UriCase{"RTSP://admin:s%40cret@10.0.0.5/live", SourceKind::kRtspCamera,
-                "rtsp://10.0.0.5/live", "admin", "s%40cret"},
+                "RTSP://10.0.0.5/live", "admin", "s%40cret"},
         // The last "@" before the path ends the user information.
         UriCase{"rtsps://me@home:p@ss@cam/x@y", SourceKind::kRtspCamera, "rtsps://cam/x@y",
                 "me@home", "p@ss"},
