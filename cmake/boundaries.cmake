@@ -109,7 +109,8 @@ brelk_boundary(scan               scan               SHOWS analysis cli frame_so
                SEES messages signals)
 
 brelk_boundary(web                web                SHOWS analysis SEES cli messages snapshot_file)
-brelk_boundary(watch              watch              SHOWS analysis cli frame_source web
+brelk_boundary(mqtt               mqtt               SEES messages web)
+brelk_boundary(watch              watch              SHOWS analysis cli frame_source mqtt web
                SEES messages scan)
 
 brelk_program(brelk      SEES ui cli messages frame_source)

@@ -13,6 +13,7 @@
 #include "source/live_source.h"
 #include "source/source_name.h"
 #include "watch/event_hooks.h"
+#include "watch/mqtt_news.h"
 #include "watch/outage_report.h"
 #include "watch/running_hooks.h"
 #include "watch/service_notice.h"
@@ -100,9 +101,17 @@ int watch(const WatchOptions& options) {
     }
     RunningHooks runningHooks(options.hookLimit, stderr);
     SnapshotHook hook(options.onSnapshot, runningHooks, stderr);
+    // Before the events, which tell it of their end as the watching stops.
+    std::unique_ptr<MqttNews> mqttNews;
+    if (options.mqtt) {
+        mqttNews = std::make_unique<MqttNews>(options);
+    }
     SnapshotEvents events(std::chrono::seconds(options.eventGap));
     EventHooks eventHooks(options.onEventStart, options.onEventEnd, runningHooks, stderr);
     events.addListener(eventHooks);
+    if (mqttNews) {
+        events.addListener(*mqttNews);
+    }
     SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
     frame_source::LiveSource source(name, &outages, std::chrono::seconds(options.stallSeconds));

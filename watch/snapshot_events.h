@@ -5,17 +5,23 @@
 // the gap has passed after its last. Listeners hear of an event's start,
 // of each further snapshot in it and of its end.
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "analysis/band.h"
 
 // A snapshot written, with the measurement that asked for it.
 struct SavedSnapshot {
     std::string path;
     // When it was written, a tick after its trigger: the table's time.
     std::chrono::system_clock::time_point time;
-    // The trigger's total change.
+    // The trigger's total change, and the zones' beside it; zero for a
+    // snapshot no trigger asked for.
     int total;
+    std::array<std::int32_t, kZoneCount> zones;
 };
 
 struct Event {

@@ -1,5 +1,8 @@
 #include "watch/watch.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "analysis/band.h"
 #include "analysis/snapshot.h"
 #include "messages/problem_line.h"
@@ -96,8 +99,13 @@ void Watch::snapshotDue(const DueSnapshot& due) {
         outputs_.page->snapshotSaved(outcome.fileName);
     }
     outputs_.hook.run(outcome.fileName);
-    outputs_.events.snapshotSaved({outcome.fileName, time, due.trigger ? due.trigger->total : 0},
-                                  now_);
+    SavedSnapshot saved{outcome.fileName, time, 0, {}};
+    if (due.trigger) {
+        saved.total = due.trigger->total;
+        std::copy(std::begin(due.trigger->zones), std::end(due.trigger->zones),
+                  saved.zones.begin());
+    }
+    outputs_.events.snapshotSaved(saved, now_);
 }
 
 int watchUntilStopped(Watch& watch, ServiceNotice& notice) {

@@ -8,6 +8,7 @@
 #include "cli/byte_size.h"
 #include "cli/snapshot_format_options.h"
 #include "cli/source_file.h"
+#include "mqtt/documents.h"
 
 const cli::Program kBrelkWatch = {
     "brelk-watch",
@@ -78,6 +79,35 @@ const cli::Program kBrelkWatch = {
 };
 
 namespace {
+
+// The broker's login stays off the command line: a password there is read
+// by every local user.
+std::string takeMqtt(const char* value, std::optional<mqtt::BrokerAddress>* broker) {
+    std::string problem;
+    *broker = mqtt::parseBrokerAddress(value, &problem);
+    if (!*broker) {
+        return "--mqtt: " + problem;
+    }
+    if (!(*broker)->password.empty()) {
+        return "--mqtt: a password given here can be read by every local user; name the "
+               "broker with --mqtt-file FILE instead";
+    }
+    return {};
+}
+
+// The broker named in a file as a source is, login and all.
+std::string takeBrokerFile(const std::string& path, std::optional<mqtt::BrokerAddress>* broker) {
+    cli::SourceFileReading reading = cli::readSourceFile(path);
+    if (!reading.problem.empty()) {
+        return reading.problem;
+    }
+    if (reading.source.empty()) {
+        return "names no broker";
+    }
+    std::string problem;
+    *broker = mqtt::parseBrokerAddress(reading.source, &problem);
+    return problem;
+}
 
 std::string takeCamera(const char* value, std::string* camera) {
     *camera = value;
@@ -176,7 +206,54 @@ void takeCredentialSource(const char* credentials, WatchCommandLine* line) {
     }
 }
 
+// As the source, the broker's login may be a credential "mqtt".
+void takeCredentialBroker(const char* credentials, WatchCommandLine* line) {
+    if (credentials == nullptr || *credentials == '\0' || line->options.mqtt ||
+        line->reading.request != cli::Request::Run) {
+        return;
+    }
+    const std::string path = std::string(credentials) + "/mqtt";
+    if (::access(path.c_str(), F_OK) != 0) {
+        return;
+    }
+    if (const std::string problem = takeBrokerFile(path, &line->options.mqtt); !problem.empty()) {
+        cli::refuseReading(&line->reading, "credential 'mqtt': " + problem);
+    }
+}
+
+std::string hostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') {
+        return "brelk";
+    }
+    return name;
+}
+
+void checkMqtt(WatchCommandLine* line) {
+    WatchOptions& options = line->options;
+    if (options.name.empty()) {
+        options.name = hostName();
+    }
+    if (line->reading.request != cli::Request::Run) {
+        return;
+    }
+    if (!options.mqtt) {
+        if (!options.mqttTopic.empty()) {
+            cli::refuseReading(&line->reading, "--mqtt-topic without --mqtt or --mqtt-file");
+        }
+        return;
+    }
+    if (const std::string problem = mqtt::topicProblem(mqttPrefix(options)); !problem.empty()) {
+        cli::refuseReading(&line->reading,
+                           (options.mqttTopic.empty() ? "--name: " : "--mqtt-topic: ") + problem);
+    }
+}
+
 }  // namespace
+
+std::string mqttPrefix(const WatchOptions& options) {
+    return options.mqttTopic.empty() ? "brelk/" + options.name : options.mqttTopic;
+}
 
 std::optional<int> cameraNumber(const std::string& camera) {
     int number = 0;
@@ -232,6 +309,17 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* crede
             program("on-event-start", &options.onEventStart),
             program("on-event-end", &options.onEventEnd),
             atLeast("hook-limit", 1, &options.hookLimit),
+            cli::text("name", &options.name),
+            {"mqtt", true,
+             [&options](const char* value) { return takeMqtt(value, &options.mqtt); }},
+            {"mqtt-file", true,
+             [&options](const char* value) {
+                 const std::string problem = takeBrokerFile(value, &options.mqtt);
+                 return problem.empty() ? problem
+                                        : std::string("--mqtt-file: ") + value + ": " + problem;
+             }},
+            cli::text("mqtt-topic", &options.mqttTopic),
+            cli::flag("no-discovery", &options.discovery, false),
         });
     cli::refuseQualityForBmp(&line.reading, options.snapshotFormat, qualityGiven);
     if (line.reading.request != cli::Request::Run) {
@@ -245,7 +333,9 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* crede
     } else if (options.sourceUri.empty()) {
         takeCredentialSource(credentials, &line);
     }
+    takeCredentialBroker(credentials, &line);
     refuseOpenPage(&line);
+    checkMqtt(&line);
     if (line.reading.request == cli::Request::Run && options.stallSeconds < 1) {
         cli::refuseReading(&line.reading, "--stall-seconds: at least 1 second");
     }

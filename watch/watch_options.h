@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "mqtt/broker_address.h"
 #include "snapshot_file/snapshot_format.h"
 #include "watch/retention_limits.h"
 #include "web/listen_address.h"
@@ -50,6 +51,16 @@ struct WatchOptions {
     std::string onEventEnd;
     // The most hooks running at once, all programs together.
     int hookLimit = 4;
+    // This brelk-watch's name on the broker and in Home Assistant; the
+    // host's name unless given.
+    std::string name;
+    // The broker that hears of the events, given by --mqtt, --mqtt-file or
+    // the credential "mqtt"; none: no broker.
+    std::optional<mqtt::BrokerAddress> mqtt;
+    // Empty: brelk/NAME.
+    std::string mqttTopic;
+    // Home Assistant's discovery documents are published too.
+    bool discovery = true;
 };
 
 struct WatchCommandLine {
@@ -66,3 +77,6 @@ WatchCommandLine parseWatchCommandLine(int argc, char* argv[], const char* crede
 
 // The camera's number in brelk's list when `camera` is one, all digits.
 std::optional<int> cameraNumber(const std::string& camera);
+
+// The topics' prefix: --mqtt-topic, or brelk/NAME.
+std::string mqttPrefix(const WatchOptions& options);

@@ -43,7 +43,7 @@ class SnapshotEventsTest : public ::testing::Test {
 
     // A snapshot, or a tick without one, `at` after the start.
     void snapshot(SnapshotEvents::Clock::duration at, const std::string& name) {
-        events_.snapshotSaved({name, {}, 1000}, start_ + at);
+        events_.snapshotSaved({name, {}, 1000, {}}, start_ + at);
     }
     void tick(SnapshotEvents::Clock::duration at) { events_.tick(start_ + at); }
 
@@ -89,9 +89,9 @@ TEST(SnapshotEvents, AGapOfZeroMakesEachSnapshotAnEventOfItsOwn) {
     HeardEvents listener(heard);
     events.addListener(listener);
     const SnapshotEvents::Clock::time_point start;
-    events.snapshotSaved({"xx1.jpg", {}, 1}, start);
+    events.snapshotSaved({"xx1.jpg", {}, 1, {}}, start);
     events.tick(start + milliseconds(40));
-    events.snapshotSaved({"xx2.jpg", {}, 1}, start + milliseconds(40));
+    events.snapshotSaved({"xx2.jpg", {}, 1, {}}, start + milliseconds(40));
 
     EXPECT_EQ(heard, (std::vector<std::string>{"start 1 xx1.jpg 1", "end 1 xx1.jpg 1",
                                                "start 2 xx2.jpg 1"}));
