@@ -58,6 +58,10 @@ std::string reasonOf(int code, int error) {
     return asReason(mosquitto_strerror(code));
 }
 
+std::string messagesCounted(long count) {
+    return std::to_string(count) + (count == 1 ? " message" : " messages");
+}
+
 std::optional<std::string> fileContent(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -296,8 +300,12 @@ std::string Link::serve() {
 void Link::connected(mosquitto*, void* self, int code) {
     Link& link = *static_cast<Link*>(self);
     if (code != 0) {
-        link.refusal_ =
-            "the broker refused the connection: " + asReason(mosquitto_connack_string(code));
+        std::string why = mosquitto_connack_string(code);
+        const std::string refused = "Connection Refused: ";
+        if (why.rfind(refused, 0) == 0) {
+            why.erase(0, refused.size());
+        }
+        link.refusal_ = "the broker refused the connection: " + asReason(why.c_str());
         return;
     }
     link.state_ = State::Up;
@@ -386,8 +394,8 @@ void Link::tellBack() {
     const long lost = dropped() - droppedWhenTold_;
     sayProblem(settings_.messages, settings_.program, settings_.broker.forMessages(),
                lost == 0 ? "back"
-                         : "back; " + std::to_string(lost) +
-                               " messages did not fit into the queue meanwhile and were dropped");
+                         : "back; " + messagesCounted(lost) +
+                               " did not fit into the queue meanwhile and were dropped");
 }
 
 // What never reached the broker, said once at the end.
@@ -396,7 +404,7 @@ void Link::tellUnsent() {
     const long unsent = dropped_ + static_cast<long>(queue_.size());
     if (unsent > 0) {
         sayProblem(settings_.messages, settings_.program, settings_.broker.forMessages(),
-                   std::to_string(unsent) + " messages of this run were not sent");
+                   messagesCounted(unsent) + " of this run could not be sent");
     }
 }
 

@@ -103,7 +103,9 @@ class CredentialSource : public ::testing::Test {
     void SetUp() override { std::filesystem::create_directories(folder_); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void hold(const std::string& content) const { std::ofstream(folder_ + "/source") << content; }
+    void hold(const std::string& content, const std::string& name = "source") const {
+        std::ofstream(folder_ + "/" + name) << content;
+    }
     const char* folder() const { return folder_.c_str(); }
 
   private:
@@ -140,6 +142,50 @@ TEST_F(CredentialSource, OfTwoSourcesIsRefusedWithoutEitherShown) {
     const WatchCommandLine line = parse({}, folder());
     EXPECT_EQ(line.reading.request, cli::Request::Refused);
     EXPECT_EQ(line.reading.problem, "credential 'source': names more than one source");
+}
+
+TEST(WatchOptions, TakesTheBrokerTheNameAndTheTopic) {
+    const WatchCommandLine line = parse({"--mqtt", "mqtts://hub@broker.lan", "--name", "garden",
+                                         "--mqtt-topic", "home/cams/garden", "--no-discovery"});
+    ASSERT_EQ(line.reading.request, cli::Request::Run) << line.reading.problem;
+    ASSERT_TRUE(line.options.mqtt);
+    EXPECT_TRUE(line.options.mqtt->tls);
+    EXPECT_EQ(line.options.mqtt->host, "broker.lan");
+    EXPECT_EQ(line.options.mqtt->port, 8883);
+    EXPECT_EQ(line.options.mqtt->user, "hub");
+    EXPECT_EQ(line.options.name, "garden");
+    EXPECT_EQ(mqttPrefix(line.options), "home/cams/garden");
+    EXPECT_FALSE(line.options.discovery);
+
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const WatchCommandLine defaults = parse({"--mqtt", "mqtt://[::1]:1884"});
+    ASSERT_EQ(defaults.reading.request, cli::Request::Run) << defaults.reading.problem;
+    EXPECT_EQ(defaults.options.mqtt->forMessages(), "mqtt://[::1]:1884");
+    EXPECT_EQ(mqttPrefix(defaults.options), std::string("brelk/") + host);
+    EXPECT_TRUE(defaults.options.discovery);
+    EXPECT_FALSE(parse({}).options.mqtt);
+}
+
+TEST_F(CredentialSource, TheBrokersLoginComesFromAFileOrTheCredential) {
+    hold("mqtt://hub:s3cret%40home@broker.lan:1884\n", "mqtt");
+    const WatchCommandLine credential = parse({}, folder());
+    ASSERT_EQ(credential.reading.request, cli::Request::Run) << credential.reading.problem;
+    EXPECT_EQ(credential.options.mqtt->user, "hub");
+    EXPECT_EQ(credential.options.mqtt->password, "s3cret@home");
+    EXPECT_EQ(credential.options.mqtt->port, 1884);
+
+    const WatchCommandLine file = parse({"--mqtt-file", std::string(folder()) + "/mqtt"});
+    ASSERT_EQ(file.reading.request, cli::Request::Run) << file.reading.problem;
+    EXPECT_EQ(file.options.mqtt->password, "s3cret@home");
+
+    EXPECT_EQ(parse({"--mqtt", "mqtt://other"}, folder()).options.mqtt->host, "other");
+
+    hold("http://hub:s3cret@broker.lan\n", "mqtt");
+    const WatchCommandLine wrong = parse({}, folder());
+    EXPECT_EQ(wrong.reading.request, cli::Request::Refused);
+    EXPECT_EQ(wrong.reading.problem,
+              "credential 'mqtt': the broker's address begins with mqtt:// or mqtts://");
 }
 
 TEST(WatchOptions, CameraIsANumberOrADevicePath) {
@@ -191,6 +237,23 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--min-free", "5M%"},
                 "--min-free: '5M%' is neither a size such as 500M nor a share such as 5%"},
         Refusal{{"--min-free", "%"},
-                "--min-free: '%' is neither a size such as 500M nor a share such as 5%"}));
+                "--min-free: '%' is neither a size such as 500M nor a share such as 5%"},
+        Refusal{{"--mqtt", "mqtt://hub:s3cret@broker"},
+                "--mqtt: a password given here can be read by every local user; name the "
+                "broker with --mqtt-file FILE instead"},
+        Refusal{{"--mqtt", "broker.lan"},
+                "--mqtt: not a broker's address such as mqtt://HOST[:PORT]"},
+        Refusal{{"--mqtt", "tcp://broker.lan"},
+                "--mqtt: the broker's address begins with mqtt:// or mqtts://"},
+        Refusal{{"--mqtt", "mqtt://broker/cams"},
+                "--mqtt: the broker's address holds more than a login, a host and a port"},
+        Refusal{{"--mqtt", "mqtt://:1883"}, "--mqtt: the broker's address names no host"},
+        Refusal{{"--mqtt-file", "/nonexistent/broker"},
+                "--mqtt-file: /nonexistent/broker: No such file or directory"},
+        Refusal{{"--mqtt-topic", "cams"}, "--mqtt-topic without --mqtt or --mqtt-file"},
+        Refusal{{"--mqtt", "mqtt://broker", "--mqtt-topic", "cams/#"},
+                "--mqtt-topic: 'cams/#' holds + or #, or is no UTF-8 text"},
+        Refusal{{"--mqtt", "mqtt://broker", "--name", "hall+way"},
+                "--name: 'brelk/hall+way' holds + or #, or is no UTF-8 text"}));
 
 }  // namespace
