@@ -42,7 +42,7 @@ fi
 has_package() {
     grep -qE "(^|, )$2( |,|$)" <<<"$(dpkg-deb --field "$deb" "$1")" || fail "$1 lacks $2"
 }
-for package in libc6 libqt6widgets6 libgstreamer1.0-0 gstreamer1.0-plugins-good; do
+for package in libc6 libqt6widgets6 libgstreamer1.0-0 libmosquitto1 gstreamer1.0-plugins-good; do
     has_package Depends "$package"
 done
 has_package Recommends gstreamer1.0-libav

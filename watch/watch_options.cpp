@@ -70,12 +70,28 @@ const cli::Program kBrelkWatch = {
     "                       seconds have passed without another, or at the stop\n"
     "  --hook-limit N       run at most N of these programs at once; the rest\n"
     "                       are dropped (4)\n"
+    "  --name NAME          this watcher's name on the MQTT broker and in Home\n"
+    "                       Assistant (default: the host's name)\n"
+    "  --mqtt URL           publish the events on the MQTT broker at URL,\n"
+    "                       mqtt://HOST[:PORT] or mqtts://HOST[:PORT] (TLS checked\n"
+    "                       with the system's certificates); a broker away is\n"
+    "                       tried again while the watching goes on\n"
+    "  --mqtt-file FILE     the broker's URL in FILE, its login included, as in\n"
+    "                       mqtt://USER:PASSWORD@HOST (without --mqtt: the\n"
+    "                       systemd credential 'mqtt', when there is one)\n"
+    "  --mqtt-topic PREFIX  the topics' prefix (brelk/NAME): PREFIX/state online\n"
+    "                       or offline, PREFIX/motion ON or OFF, PREFIX/event a\n"
+    "                       JSON document per snapshot, PREFIX/snapshot the\n"
+    "                       latest snapshot\n"
+    "  --no-discovery       leave out the documents by which Home Assistant\n"
+    "                       finds the watcher by itself\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
     "Exit status: 0 when stopped or at the end of a recording, 1 when a\n"
     "recording cannot be played, 2 for trouble with the command line, the\n"
-    "snapshot folder, the table, or the page's address or token.\n",
+    "snapshot folder, the table, the page's address or token, or the broker's\n"
+    "address or topic.\n",
 };
 
 namespace {
@@ -216,7 +232,13 @@ void takeCredentialBroker(const char* credentials, WatchCommandLine* line) {
     if (::access(path.c_str(), F_OK) != 0) {
         return;
     }
-    if (const std::string problem = takeBrokerFile(path, &line->options.mqtt); !problem.empty()) {
+    // The unit's default for it is a comment alone: no broker.
+    cli::SourceFileReading reading = cli::readSourceFile(path);
+    std::string problem = reading.problem;
+    if (problem.empty() && !reading.source.empty()) {
+        line->options.mqtt = mqtt::parseBrokerAddress(reading.source, &problem);
+    }
+    if (!problem.empty()) {
         cli::refuseReading(&line->reading, "credential 'mqtt': " + problem);
     }
 }

@@ -181,6 +181,11 @@ TEST_F(CredentialSource, TheBrokersLoginComesFromAFileOrTheCredential) {
 
     EXPECT_EQ(parse({"--mqtt", "mqtt://other"}, folder()).options.mqtt->host, "other");
 
+    hold("# none: no broker\n", "mqtt");
+    const WatchCommandLine none = parse({}, folder());
+    ASSERT_EQ(none.reading.request, cli::Request::Run) << none.reading.problem;
+    EXPECT_FALSE(none.options.mqtt);
+
     hold("http://hub:s3cret@broker.lan\n", "mqtt");
     const WatchCommandLine wrong = parse({}, folder());
     EXPECT_EQ(wrong.reading.request, cli::Request::Refused);
