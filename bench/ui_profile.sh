@@ -4,10 +4,11 @@
 # one core, then samples it with perf and sorts every sample into the part of
 # the tick it was taken in, by the innermost function of its call stack that
 # names one. Each part is marked as work the program's design asks for at
-# every tick (the grey picture, the background, the band, the three copies of
-# whole pictures: the frame onto the screen, the frame into rawImage and the
-# background into the analysis window, and the 52 texts) or as the window
-# layer's own.
+# every tick (taking the frame, the grey picture, the background, the band,
+# the three copies of whole pictures: the frame onto the screen, the frame
+# into rawImage and the background into the analysis window, and the 52
+# texts) or as the window layer's own: Qt's timer, repaint, the round trips
+# to the display server and the event loop.
 # bench/ui_profile.sh BUILD-FOLDER [SECONDS]; the folder holds a release build
 # of brelk and bench/mjpeg_camera.
 set -euo pipefail
@@ -67,6 +68,7 @@ perf script -i "$scratch/perf.data" 2>/dev/null | awk -v share="$share" '
         split("toGrey|grey picture|design;" \
               "updateBackground|background filter|design;" \
               "FrameFilter|background filter|design;" \
+              "filterFrameBy|background filter|design;" \
               "filterBy|background filter|design;" \
               "measureBand|band measurement|design;" \
               "CaptureView::paintEvent|frame onto the screen|design;" \
@@ -74,17 +76,21 @@ perf script -i "$scratch/perf.data" 2>/dev/null | awk -v share="$share" '
               "CWin2Dlg::OnPaint|background into the analysis window|design;" \
               "TextCells::draw|the 52 texts|design;" \
               "saveFrame|snapshots|design;" \
+              "CaptureView::grabFrame|taking the frame from the source|design;" \
+              "CbrelkDlg::tick|the rest of the tick|design;" \
               "QBackingStore::beginPaint|Qt begin paint, waiting for the display server|layer;" \
-              "QBackingStore::flush|Qt flush to the display server|layer", parts, ";")
+              "QBackingStore::flush|Qt flush to the display server|layer;" \
+              "QWidgetRepaintManager::paintAndFlush|Qt repaint|layer;" \
+              "QTimerInfoList::activateTimers|timer|layer", parts, ";")
         for (i in parts) {
             split(parts[i], fields, "|")
             key[i] = fields[1]; part[i] = fields[2]; whose[fields[2]] = fields[3]
         }
-        whose["rest: event loop, timer, Qt repaint, taking the frame"] = "layer"
+        whose["rest: the event loop"] = "layer"
     }
     {
         lines = split($0, stack, "\n")
-        found = "rest: event loop, timer, Qt repaint, taking the frame"
+        found = "rest: the event loop"
         for (l = 2; l <= lines && found ~ /^rest/; ++l)
             for (i = 1; i in key; ++i)
                 if (index(stack[l], key[i])) { found = part[i]; break }

@@ -47,7 +47,9 @@ bool CaptureView::grabFrame() {
     }
     if (frame_source::FramePtr newest = source_.takeNewFrame(kGrabWait)) {
         frame_ = std::move(newest);
-        update();
+        // Painted at once: a posted paint would wake the event loop once
+        // more at every tick.
+        repaint();
     }
     return source_.state() == frame_source::LiveState::kRunning;
 }
@@ -107,9 +109,11 @@ void CaptureView::paintEvent(QPaintEvent*) {
     const QImage picture = shownPicture();
     // Black shows only where the picture leaves the window uncovered;
     // filling under it as well would cost a second pass every tick.
-    const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), picture.size()));
-    for (const QRect& area : uncovered) {
-        painter.fillRect(area, Qt::black);
+    if (!picture.rect().contains(rect())) {
+        const QRegion uncovered = QRegion(rect()) - QRegion(picture.rect());
+        for (const QRect& area : uncovered) {
+            painter.fillRect(area, Qt::black);
+        }
     }
     painter.drawImage(0, 0, picture);
 }

@@ -51,8 +51,10 @@ void TextCells::draw(QImage& picture, QPoint corner, const char* text, int lengt
     const int top = std::max(0, corner.y());
     const int bottom = std::min(picture.height(), corner.y() + cell_.height());
     uchar* bits = picture.bits();
+    const qsizetype rowBytes = picture.bytesPerLine();
     for (int i = 0; i < length; ++i) {
         const QImage& cell = cellOf(static_cast<unsigned char>(text[i]), colour);
+        const uchar* cellBits = cell.constBits();
         const int left = corner.x() + i * cell_.width();
         const int from = std::max(0, left);
         const int to = std::min(picture.width(), left + cell_.width());
@@ -60,8 +62,9 @@ void TextCells::draw(QImage& picture, QPoint corner, const char* text, int lengt
             continue;
         }
         for (int row = top; row < bottom; ++row) {
-            std::memcpy(bits + row * picture.bytesPerLine() + from * kBytesPerPixel,
-                        cell.constScanLine(row - corner.y()) + (from - left) * kBytesPerPixel,
+            std::memcpy(bits + row * rowBytes + from * kBytesPerPixel,
+                        cellBits + (row - corner.y()) * cell.bytesPerLine() +
+                            (from - left) * kBytesPerPixel,
                         static_cast<std::size_t>(to - from) * kBytesPerPixel);
         }
     }

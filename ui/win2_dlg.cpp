@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
@@ -82,16 +83,20 @@ QImage* windowPixels(QPainter& painter) {
                                                                                        : nullptr;
 }
 
+// A row of backgroundImage made opaque, as the window's picture holds it:
+// the background leaves its fourth byte 0.
+void opaqueRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+        to[x] = from[x] | 0xFF000000u;
+    }
+}
+
 // backgroundImage, stored bottom-up, top row first into `client`.
 void copyBackground(QImage& client) {
     uchar* bits = client.bits();
     for (int row = 0; row < kFrameHeight; ++row) {
-        const auto* from =
-            reinterpret_cast<const std::uint32_t*>(backgroundImage + pixelOffset(row, 0));
-        auto* to = reinterpret_cast<std::uint32_t*>(bits + row * client.bytesPerLine());
-        for (int x = 0; x < kFrameWidth; ++x) {
-            to[x] = from[x] | 0xFF000000u;
-        }
+        opaqueRow(reinterpret_cast<const std::uint32_t*>(backgroundImage + pixelOffset(row, 0)),
+                  reinterpret_cast<std::uint32_t*>(bits + row * client.bytesPerLine()));
     }
 }
 
@@ -137,7 +142,7 @@ CWin2Dlg::CWin2Dlg(QWidget* mainWindow)
 CWin2Dlg::~CWin2Dlg() = default;
 
 void CWin2Dlg::requestPaint() {
-    update(QRegion(analysisRect).subtracted(childrenRegion()));
+    update(tickRegion_);
 }
 
 void CWin2Dlg::setVisibilityListener(std::function<void(bool)> listener) {
@@ -173,6 +178,8 @@ void CWin2Dlg::OnPaint(QPainter& painter, const QRegion& area) {
     if (!analysisRectTaken_) {
         analysisRect = rect();
         analysisRectTaken_ = true;
+        // The controls neither move nor change size.
+        tickRegion_ = QRegion(analysisRect).subtracted(childrenRegion());
     }
     measureAndTrigger({m_threshold, m_filter});
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 #include <optional>
 
@@ -78,5 +79,7 @@ class CWin2Dlg : public QDialog {
     // (a screen that scales the window), shown afterwards.
     std::optional<QImage> clientPicture_;
     bool analysisRectTaken_ = false;
+    // What a tick's paint covers: the client area less the controls.
+    QRegion tickRegion_;
     std::function<void(bool shown)> visibilityListener_;
 };
