@@ -34,7 +34,7 @@ caps=image/jpeg,framerate=30/1 ! jpegparse"
 # The HD stream likewise, long enough for the whole run, played at its pace.
 hd_frames=$(((settle_seconds + seconds + 10) * 25))
 gst-launch-1.0 -q videotestsrc num-buffers="$hd_frames" pattern=ball motion=sweep \
-    background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
+    background-color=0xff404040 ! video/x-raw,format=I420,width=1920,height=1080,framerate=25/1 ! \
     x264enc speed-preset=ultrafast tune=zerolatency key-int-max=25 ! mp4mux ! \
     filesink location="$scratch/hd.mp4"
 hd_camera="filesrc location=$scratch/hd.mp4"

@@ -1,6 +1,6 @@
 // An HD network camera for the benchmarks: a ball sweeping over a grey scene
-// at 1920x1080, 25 frames a second, encoded as H.264 and served over RTSP on
-// 127.0.0.1, as most IP cameras send it.
+// at 1920x1080, 25 frames a second, encoded as H.264 (4:2:0, 8 bits) and
+// served over RTSP on 127.0.0.1, as most IP cameras send it.
 //   rtsp_camera PORT
 // rtsp://127.0.0.1:PORT/stream until it is ended by a signal.
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kStream[] =
     "( videotestsrc is-live=true pattern=ball motion=sweep background-color=0xff404040 ! "
-    "video/x-raw,width=1920,height=1080,framerate=25/1 ! "
+    "video/x-raw,format=I420,width=1920,height=1080,framerate=25/1 ! "
     "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=50 ! "
     "rtph264pay name=pay0 pt=96 )";
 

@@ -10,7 +10,9 @@
 # build folder (build-release).
 # Without RECORDING it takes vtest.avi, people walking past a fixed camera,
 # from Debian's opencv-doc, which it installs when missing; "hd" makes a
-# recording as an HD network camera's: 60 s of H.264 at 1920x1080.
+# recording as an HD network camera's: 60 s of H.264 at 1920x1080 in 4:2:0
+# with 8 bits (without a format x264enc would take videotestsrc's first,
+# 4:4:4 with 10 bits, which no camera sends).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sample=/usr/share/doc/opencv-doc/examples/data/vtest.avi
@@ -23,7 +25,7 @@ trap 'rm -rf "$scratch"' EXIT
 if [ "$recording" = hd ]; then
     recording="$scratch/hd.mp4"
     gst-launch-1.0 -q videotestsrc num-buffers=1500 pattern=ball motion=sweep \
-        background-color=0xff404040 ! video/x-raw,width=1920,height=1080,framerate=25/1 ! \
+        background-color=0xff404040 ! video/x-raw,format=I420,width=1920,height=1080,framerate=25/1 ! \
         x264enc speed-preset=ultrafast key-int-max=25 ! mp4mux ! filesink location="$recording"
 fi
 sudo_prefix=()

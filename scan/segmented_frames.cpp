@@ -17,17 +17,20 @@ using frame_source::SequenceStep;
 // so that it seldom waits for it; a segment is three quarters as long, for
 // room when its key frame lies before its nominal start. Fewer than the
 // fewest spend more on starting decoders than they gain.
-constexpr std::size_t kFewestQueuedFrames = 64;
+constexpr std::size_t kFewestQueuedFrames = 32;
 constexpr std::size_t kMostQueuedFrames = 2000;
 
-// A quarter of the machine's memory, from 1 to 4 GiB.
+// A quarter of the machine's memory, from 256 MiB to 1 GiB. Every frame
+// held is fresh memory until the decoders' pools have been round once, and
+// the first touch of each page costs the kernel more than the decoder
+// spends on it: a smaller budget, used again sooner, scans faster.
 std::size_t frameBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageBytes = sysconf(_SC_PAGESIZE);
     const std::size_t memory = pages > 0 && pageBytes > 0 ? static_cast<std::size_t>(pages) *
                                                                 static_cast<std::size_t>(pageBytes)
                                                           : 0;
-    return std::clamp(memory / 4, std::size_t{1} << 30, std::size_t{4} << 30);
+    return std::clamp(memory / 4, std::size_t{256} << 20, std::size_t{1} << 30);
 }
 
 int usableCores() {

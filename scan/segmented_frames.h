@@ -25,7 +25,7 @@ struct SegmentPlan {
 
 // `segments` decoders for recordings read on this machine, the cores the
 // process may run on shared out among them as their threads, their
-// frames held in a quarter of its memory, from 1 to 4 GiB.
+// frames held in a quarter of its memory, from 256 MiB to 1 GiB.
 SegmentPlan segmentPlanFor(int segments);
 
 class SegmentedFrames {

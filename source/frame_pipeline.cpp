@@ -53,12 +53,14 @@ void discardFloating(GstElement* element) {
     }
 }
 
-// Taking every frame, the shown picture is made on two threads, so that it
-// keeps up with a decoder on several cores instead of holding it back; a
-// live source's pictures come at their frame rate, and one thread serves
-// them with the least overhead.
-unsigned shownPictureThreads(Delivery delivery) {
-    return delivery == Delivery::kEveryFrame ? 2 : 1;
+// A reader that takes every frame from one decoder has the shown picture
+// made on two threads, so that it keeps up with a decoder on several cores
+// instead of holding it back. Readers of segments of one recording share
+// the cores already, each decoding on its part of them; a live source's
+// pictures come at their frame rate: one thread serves them with the least
+// overhead.
+unsigned shownPictureThreads(Delivery delivery, const ReadingPlan& plan) {
+    return delivery == Delivery::kEveryFrame && plan.decoderThreads == 0 ? 2 : 1;
 }
 
 }  // namespace
@@ -135,7 +137,7 @@ struct FramePipeline::State {
     State(const SourceName& sourceName, Delivery how, const ReadingPlan& plan)
         : name(sourceName),
           delivery(how),
-          shownMaker(shownPictureThreads(how)),
+          shownMaker(shownPictureThreads(how, plan)),
           queuedFrames(std::max<std::size_t>(plan.queuedFrames, 1)),
           decoderThreads(how == Delivery::kEveryFrame ? plan.decoderThreads : 0) {}
 };

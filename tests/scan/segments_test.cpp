@@ -14,9 +14,9 @@
 
 namespace {
 
-// Long enough at 320 x 240 for eight segments to share the largest frame
-// budget, 4 GiB, in at least two segments each; a low threshold gives a
-// snapshot every 20 frames while the ball crosses the band.
+// Long enough at 320 x 240 for eight segments at once under the largest
+// frame budget, 1 GiB; a low threshold gives a snapshot every 20 frames
+// while the ball crosses the band.
 constexpr char kFrames[] = "600";
 
 std::vector<std::string> scanArguments(const std::string& segments) {
