@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,10 +153,9 @@ TEST_F(ScanTest, FramesTooLargeAreRefusedBeforeTheyTakeTheirMemory) {
     const ScanRun run = scan({"--csv", "-", "huge.mkv"});
     ASSERT_EQ(run.exitCode, 1) << run.err;
 
-    rusage children{};
-    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
     constexpr long kMostKilobytes = 400 * 1024;
-    EXPECT_LT(children.ru_maxrss, kMostKilobytes) << "one decoded frame alone takes 2.6 GB";
+    EXPECT_LT(run.largestResidentKilobytes, kMostKilobytes)
+        << "one decoded frame alone takes 2.6 GB";
 }
 
 // Any frame size is scanned as brelk shows it, and saved at its own size.

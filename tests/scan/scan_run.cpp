@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,9 +66,10 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
     }
     ScanRun run{-1, {}, {}};
     int status = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
     bool signalled = false;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
+    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
         if (setup.signal != 0 && !signalled && setup.sendWhen()) {
             ::kill(child, setup.signal);
             signalled = true;
@@ -77,13 +79,14 @@ ScanRun runScan(const std::vector<std::string>& arguments, const RunSetup& setup
         }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+            ::wait4(child, &status, 0, &usage);
             ADD_FAILURE() << "brelk-scan still ran after a minute";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.largestResidentKilobytes = usage.ru_maxrss;
     run.out = contentOf(outPath);
     if (terminal >= 0) {
         drain(terminal, &run.err);

@@ -27,6 +27,8 @@ struct ScanRun {
     int exitCode;
     std::string out;
     std::string err;
+    // The most memory the program itself held at once (not its children's).
+    long largestResidentKilobytes = 0;
 };
 
 // Fails the test, and ends the program, when it runs longer than a minute.
