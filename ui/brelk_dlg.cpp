@@ -119,9 +119,7 @@ void CbrelkDlg::showDetectionState(bool analysisShown) {
 
 // Esc and Enter end nothing: the main window runs for the whole session.
 void CbrelkDlg::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event->key() == Qt::Key_F1 && held == Qt::NoModifier) {
+    if (asksForHelp(*event)) {
         showNoHelp(this);
     } else if (event->key() == Qt::Key_F2) {
         showAnalysisWindow();

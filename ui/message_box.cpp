@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -32,6 +33,12 @@ void showMessage(QWidget* mainWindow, const QString& text) {
     if (mainWasEnabled) {
         mainWindow->setEnabled(true);
     }
+}
+
+bool asksForHelp(const QKeyEvent& event) {
+    return event.key() == Qt::Key_F1 &&
+           (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+               Qt::NoModifier;
 }
 
 void showNoHelp(QWidget* mainWindow) {

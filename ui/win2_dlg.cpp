@@ -7,10 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "analysis/band.h"
 #include "analysis/frame_store.h"
@@ -175,9 +173,8 @@ void CWin2Dlg::paintEvent(QPaintEvent* event) {
 }
 
 void CWin2Dlg::OnPaint(QPainter& painter, const QRegion& area) {
-    if (!analysisRectTaken_) {
+    if (analysisRect.isNull()) {
         analysisRect = rect();
-        analysisRectTaken_ = true;
         // The controls neither move nor change size.
         tickRegion_ = QRegion(analysisRect).subtracted(childrenRegion());
     }
@@ -244,9 +241,7 @@ void CWin2Dlg::keyPressEvent(QKeyEvent* event) {
         saveButton_->click();
     } else if (enter) {
         OnOK();
-    } else if (event->key() == Qt::Key_F1 &&
-               (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-                   Qt::NoModifier) {
+    } else if (asksForHelp(*event)) {
         showNoHelp(mainWindow_);
     } else {
         QDialog::keyPressEvent(event);

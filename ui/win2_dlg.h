@@ -78,7 +78,6 @@ class CWin2Dlg : public QDialog {
     // What a paint draws into where it cannot write the window's own pixels
     // (a screen that scales the window), shown afterwards.
     std::optional<QImage> clientPicture_;
-    bool analysisRectTaken_ = false;
     // What a tick's paint covers: the client area less the controls.
     QRegion tickRegion_;
     std::function<void(bool shown)> visibilityListener_;
