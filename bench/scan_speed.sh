@@ -52,7 +52,7 @@ decode_only=(gst-launch-1.0 -q filesrc "location=$(realpath "$recording")" ! dec
     ! fakesink sync=false)
 ffmpeg_only=(ffmpeg -nostdin -v error -i "$(realpath "$recording")" -an -f null -)
 # One run: a single decoder, as the segmented scan below is held against.
-scan_only=("$scan" --no-snapshots --segments 1 "$recording")
+scan_only=("$scan" --no-snapshots --csv - --segments 1 "$recording")
 if ! command -v ffmpeg >/dev/null; then
     echo "Installing ffmpeg as a comparison"
     DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y --no-install-recommends ffmpeg >/dev/null
@@ -124,8 +124,8 @@ echo "all times, brelk-scan: ${scan_times[*]}"
 # core it may use, beside GStreamer's decoding in one
 # pipeline on the same cores: all of them, and two (taskset -c 0,1). The
 # runs interleaved as above.
-segmented=("$scan" --no-snapshots --segments "$(nproc)" "$recording")
-two_cores=(taskset -c 0,1 "$scan" --no-snapshots --segments 2 "$recording")
+segmented=("$scan" --no-snapshots --csv - --segments "$(nproc)" "$recording")
+two_cores=(taskset -c 0,1 "$scan" --no-snapshots --csv - --segments 2 "$recording")
 seconds_of "${segmented[@]}" >/dev/null
 all_decode_times=()
 all_scan_times=()

@@ -100,6 +100,7 @@ brelk_boundary(messages           messages           SEES analysis)
 brelk_boundary(signals            signals)
 brelk_boundary(cli                cli                SHOWS snapshot_file SEES messages)
 brelk_boundary(frame_source       source)
+brelk_boundary(described_source   source             SHOWS frame_source)
 brelk_boundary(platform_bmp       platform/bmp)
 brelk_boundary(snapshot_file      snapshot_file      SEES platform_bmp)
 brelk_boundary(resources          resources          COMPILED_BY resource_data)
@@ -114,7 +115,7 @@ brelk_boundary(watch              watch              SHOWS analysis cli frame_so
                SEES messages scan)
 
 brelk_program(brelk      SEES ui cli messages frame_source)
-brelk_program(brelk-demo SEES ui frame_source)
+brelk_program(brelk-demo SEES ui frame_source described_source)
 brelk_program(brelk-scan SEES scan cli messages signals frame_source)
 brelk_program(brelk-watch SEES watch scan messages frame_source web)
 

@@ -74,6 +74,10 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                               line.reading.operands.end());
     if (line.reading.request == cli::Request::Run && options.recordings.empty()) {
         cli::refuseReading(&line.reading, "no recording given");
+    } else if (line.reading.request == cli::Request::Run && noSnapshots &&
+               options.csvFile.empty()) {
+        // Neither pictures nor a table: the scan would leave nothing.
+        cli::refuseReading(&line.reading, "--no-snapshots without --csv leaves nothing to write");
     }
     return line;
 }

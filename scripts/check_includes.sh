@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the include folders of cmake/boundaries.cmake cannot refuse: an
 # include that climbs out of its folder ("../"), which the compiler finds
-# beside the including file whatever the library sees, and a header kept
+# beside the including file whatever the library sees, one by an absolute
+# path ("/..."), which reaches any file of the machine, and a header kept
 # inside its library although it lives beside the library's other headers,
 # or in a folder of its own inside it.
 # scripts/check_includes.sh [ROOT]
@@ -27,6 +28,8 @@ while IFS= read -r file; do
         header="${BASH_REMATCH[1]}"
         [[ "$header" == ../* || "$header" == */../* ]] &&
             report "$file" "includes $header, outside its folder"
+        [[ "$header" == /* ]] &&
+            report "$file" "includes $header by an absolute path"
         for internal in "${internal_headers[@]}"; do
             [[ "$header" == "${internal%%|*}"* && "$file" != "${internal#*|}"/* ]] &&
                 report "$file" "includes $header, which is internal to ${internal#*|}/"

@@ -10,6 +10,7 @@
 #include "source/internal/camera_devices.h"
 #include "source/internal/camera_mode.h"
 #include "source/internal/connection_probe.h"
+#include "source/internal/described_element.h"
 #include "source/internal/frame_size_limit.h"
 #include "source/internal/source_refusal.h"
 #include "source/recording_path.h"
@@ -76,22 +77,6 @@ GstElement* sourceOfDeviceNode(const std::string& path, std::string* failure) {
     }
     *failure = "no camera at this device node";
     return nullptr;
-}
-
-GstElement* sourceOfDescription(const std::string& description, std::string* failure) {
-    // Caps at the end of a description, as in "videotestsrc ! video/x-raw,width=320",
-    // belong to a link, so the description is closed with an element that
-    // passes everything on.
-    const std::string closed = description + " ! identity";
-    GError* error = nullptr;
-    GstElement* source = gst_parse_bin_from_description(closed.c_str(), TRUE, &error);
-    if (error != nullptr) {
-        *failure = std::string("the source description is wrong: ") + error->message;
-        g_error_free(error);
-        discardFloating(source);
-        return nullptr;
-    }
-    return source;
 }
 
 std::string unescaped(const std::string& text) {
@@ -295,6 +280,8 @@ void setUpFoundElement(GstElement* element) {
     boundPictureBytes(element);
 }
 
+DescribedElementMaker describedElementMaker = nullptr;
+
 GstElement* makeSourceElement(const SourceName& name, std::string* failure) {
     switch (name.kind()) {
         case SourceKind::kCameraIndex:
@@ -308,7 +295,11 @@ GstElement* makeSourceElement(const SourceName& name, std::string* failure) {
         case SourceKind::kRecording:
             return fileSource(name.text(), failure);
         case SourceKind::kDescribed:
-            return sourceOfDescription(name.text(), failure);
+            if (describedElementMaker != nullptr) {
+                return describedElementMaker(name.text(), failure);
+            }
+            *failure = "no source of descriptions in this program";
+            return nullptr;
         case SourceKind::kNothing:
             *failure = "no camera found";
             return nullptr;

@@ -114,7 +114,9 @@ int watch(const WatchOptions& options) {
     }
     SaveReport saveReport("brelk-watch");
     OutageReport outages(stderr);
-    frame_source::LiveSource source(name, &outages, std::chrono::seconds(options.stallSeconds));
+    // A recording is not tried again: the line at its end says why it ended.
+    frame_source::LiveSource source(name, name.isLive() ? &outages : nullptr,
+                                    std::chrono::seconds(options.stallSeconds));
     // Opening waits up to 5 s for the first frame, all of it on a camera
     // that hangs. A stop meanwhile ends the program at once: no snapshot is
     // under way yet, and the table is closed first.

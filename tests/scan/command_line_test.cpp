@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MoreSegmentsThanAnyMachineUses",
                     {"--segments=65", "a.avi"},
                     "--segments: '65' is not a whole number from 1 to 64"},
-        RefusedCase{"NoRecording", {"--threshold", "5"}, "no recording given"}),
+        RefusedCase{"NoRecording", {"--threshold", "5"}, "no recording given"},
+        RefusedCase{"NothingToWrite",
+                    {"--no-snapshots", "a.avi"},
+                    "--no-snapshots without --csv leaves nothing to write"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // A setting is taken with the meaning the analysis window gives it; the

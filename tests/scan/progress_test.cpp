@@ -14,7 +14,7 @@ class ProgressTest : public ScanTest {
 };
 
 TEST_F(ProgressTest, NoneWhileStandardErrorIsAFile) {
-    const ScanRun run = scan({"--no-snapshots", "white.avi", "white.avi"});
+    const ScanRun run = scan({"--no-snapshots", "--csv", "table.csv", "white.avi", "white.avi"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
 }
@@ -22,7 +22,8 @@ TEST_F(ProgressTest, NoneWhileStandardErrorIsAFile) {
 TEST_F(ProgressTest, OneLineARecordingRedrawnInPlaceOnATerminal) {
     RunSetup setup;
     setup.stderrOnTerminal = true;
-    const ScanRun run = scan({"--no-snapshots", "white.avi", "white.avi"}, setup);
+    const ScanRun run =
+        scan({"--no-snapshots", "--csv", "table.csv", "white.avi", "white.avi"}, setup);
 
     EXPECT_EQ(run.exitCode, 0);
     // The terminal shows each line end as "\r\n".

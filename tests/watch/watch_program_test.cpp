@@ -472,4 +472,13 @@ TEST_F(WatchProgram, ADiskBelowTheFreeFloorHoldsSavingWithOneLineUntilSpaceComes
         << lines[1];
 }
 
+// A recording is not tried again: one line says why it ended.
+TEST_F(WatchProgram, AFileThatIsNotAVideoEndsTheRunWithOneLine) {
+    std::ofstream(inFolder("notes.mkv")) << "not a video at all\n";
+    const auto run = start({"--source", inFolder("notes.mkv"), "--out", "snaps"});
+    EXPECT_EQ(run->exitStatus(seconds(15)), 1);
+    EXPECT_EQ(linesOf(run->err()),
+              std::vector<std::string>{"brelk-watch: " + inFolder("notes.mkv") + ": not a video"});
+}
+
 }  // namespace
