@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "source/internal/jpeg_frame_header.h"
 #include "source/internal/source_refusal.h"
 
 namespace frame_source {
@@ -78,36 +79,6 @@ constexpr auto kData =
 
 void onPictureStream(GstElement*, GstPad* pad, gpointer data) {
     gst_pad_add_probe(pad, kData, countGiven, data, nullptr);
-}
-
-// The size a JPEG picture declares in its frame header, which comes before
-// its data; false when its first bytes hold none.
-bool jpegDeclaredSize(const std::uint8_t* data, std::size_t size, int* width, int* height) {
-    constexpr std::uint8_t kMarker = 0xFF;
-    constexpr std::uint8_t kStartOfImage = 0xD8;
-    if (size < 4 || data[0] != kMarker || data[1] != kStartOfImage) {
-        return false;
-    }
-    std::size_t at = 2;
-    while (at + 9 <= size && data[at] == kMarker) {
-        const std::uint8_t marker = data[at + 1];
-        if (marker == kMarker) {
-            ++at;
-            continue;
-        }
-        // Frame headers are C0 to CF but for the tables C4, C8 and CC.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            *height = data[at + 5] << 8 | data[at + 6];
-            *width = data[at + 7] << 8 | data[at + 8];
-            return true;
-        }
-        if (marker == 0xDA || marker == 0xD9) {
-            return false;
-        }
-        at += 2 + static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
-    }
-    return false;
 }
 
 bool carriesJpeg(GstPad* pad) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "analysis/frame_tick.h"
+
 namespace {
 
 template <typename Picture>
@@ -11,22 +13,24 @@ bool allZero(const Picture& picture) {
     return std::all_of(std::begin(picture), std::end(picture), [](auto v) { return v == 0; });
 }
 
-struct PicturesAtStart {
-    bool raw = allZero(rawImage);
-    bool grey = allZero(greyImage);
-    bool background = allZero(backgroundImage);
-    bool accumulators = allZero(::accumulators);
-};
+template <typename Picture>
+void scribble(Picture& picture) {
+    std::fill(std::begin(picture), std::end(picture), 0x5A);
+}
 
-// Looked at while the test program loads, before any test can have drawn
-// into them, whatever order the tests run in.
-const PicturesAtStart kAtStart;
-
-TEST(FrameStore, PicturesStartBlack) {
-    EXPECT_TRUE(kAtStart.raw);
-    EXPECT_TRUE(kAtStart.grey);
-    EXPECT_TRUE(kAtStart.background);
-    EXPECT_TRUE(kAtStart.accumulators);
+// Static storage starts at zero by itself; what the programs lean on is
+// that a new recording, or the watch's start, finds every picture black
+// again, to its last byte, whatever the frames before drew.
+TEST(FrameStore, EveryPictureIsBlackAgainForANewStart) {
+    scribble(rawImage);
+    scribble(greyImage);
+    scribble(backgroundImage);
+    scribble(::accumulators);
+    resetAnalysis({50000, 4}, StartingBackground::Black);
+    EXPECT_TRUE(allZero(rawImage));
+    EXPECT_TRUE(allZero(greyImage));
+    EXPECT_TRUE(allZero(backgroundImage));
+    EXPECT_TRUE(allZero(::accumulators));
 }
 
 TEST(FrameStore, TopLeftPixelLiesInTheLastMemoryRow) {

@@ -7,6 +7,7 @@
 
 #include "tests/scan/scan_run.h"
 #include "tests/scan/test_recordings.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -15,12 +16,14 @@ constexpr char kGood[] = "good.avi";
 // Each case makes one bad recording in the folder and names it.
 struct BadInput {
     const char* name;
-    std::string (*make)(const std::string& folder);  // empty: skip the case
+    std::string (*make)(const std::string& folder);
     // What the one line that names it says, or how it starts.
     std::string reason;
     // Frames decoded before the fault; a white recording asks for a
     // snapshot at once.
     bool scannedFirst;
+    // Scanned by an unprivileged user, whom permissions bind.
+    bool byWorker = false;
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) {
@@ -66,10 +69,9 @@ std::string cutShortMatroska(const std::string& folder) {
     return "half.mkv";
 }
 
+// Scanned by the user nobody where the suite runs as root.
 std::string unreadableFile(const std::string& folder) {
-    if (::geteuid() == 0) {
-        return {};
-    }
+    handToWorker(folder);
     makeWhiteRecording(folder + "/locked.avi", 2);
     ::chmod((folder + "/locked.avi").c_str(), 0);
     return "locked.avi";
@@ -94,12 +96,11 @@ class BadInputTest : public ScanTest, public ::testing::WithParamInterface<BadIn
 
 TEST_P(BadInputTest, OneLineNamesItAndTheNextRecordingIsStillScanned) {
     const std::string bad = GetParam().make(pathOf(""));
-    if (bad.empty()) {
-        GTEST_SKIP() << "the permissions of a file do not bind this user";
-    }
     makeWhiteRecording(pathOf(kGood), 5);
 
-    const ScanRun run = scan({"--from-black", "--csv", "-", bad, kGood});
+    RunSetup setup;
+    setup.byWorker = GetParam().byWorker;
+    const ScanRun run = scan({"--from-black", "--csv", "-", bad, kGood}, setup);
 
     EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> errors = linesOf(run.err);
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
         BadInput{"Missing", missingFile, "No such file or directory", false},
-        BadInput{"Unreadable", unreadableFile, "Permission denied", false},
+        BadInput{"Unreadable", unreadableFile, "Permission denied", false, true},
         BadInput{"Directory", directory, "Is a directory", false},
         BadInput{"ZeroLength", emptyFile, "empty file", false},
         // Never opened: that would wait for a writer.

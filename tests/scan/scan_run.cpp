@@ -18,6 +18,7 @@
 
 #include "tests/support/jpeg_pictures.h"
 #include "tests/support/tested_program.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void drain(int terminal, std::string* text) {
                                       : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    if (setup.byWorker) {
+        becomeWorker();
+    }
     becomeTestedProgram(BRELK_SCAN_PROGRAM, arguments, setup.fileSizeLimit);
 }
 

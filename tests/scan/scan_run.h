@@ -17,6 +17,9 @@ struct RunSetup {
     bool stderrOnTerminal = false;
     // Largest file the program may write, as `ulimit -f` sets it; 0: none.
     long fileSizeLimit = 0;
+    // Run as the user nobody where the suite runs as root, so that the
+    // permissions the test sets bind it (tests/support/unprivileged.h).
+    bool byWorker = false;
     // Sent once `sendWhen` holds, looked at every 10 ms while the program runs.
     int signal = 0;
     std::function<bool()> sendWhen;

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/unprivileged.h"
+
 namespace {
 
 // A 3 x 2 picture: its rows are 9 bytes in the file, padded to 12.
@@ -133,9 +135,11 @@ TEST_F(BmpFileTest, NewFileNeverReplacesATakenName) {
 // Each case makes the save fail in its own way, then undoes that.
 struct FailureCase {
     const char* name;
-    // Returns the folder to save into, or an empty string to skip the case.
+    // Returns the folder to save into.
     QString (*prepare)(const QString& folder);
     void (*undo)();
+    // The save is made by an unprivileged user, whom permissions bind.
+    bool byWorker = false;
 };
 
 void nothingToUndo() {}
@@ -150,10 +154,9 @@ QString folderThatIsAFile(const QString& folder) {
     return file.fileName();
 }
 
+// Written into by the user nobody where the test runs as root.
 QString readOnlyFolder(const QString& folder) {
-    if (::geteuid() == 0) {
-        return {};
-    }
+    handToWorker(folder.toStdString());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     return folder;
 }
@@ -202,11 +205,12 @@ TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
     old.close();
 
     const QString saveFolder = failure.prepare(folder.path());
-    if (saveFolder.isEmpty()) {
-        GTEST_SKIP() << "the permissions of a folder do not bind this user";
-    }
     const QStringList before = entriesOf(folder.path());
-    const std::error_code error = writePicture(saveFolder + "/" + mode.fileName, mode.writer);
+    const QString fileName = saveFolder + "/" + mode.fileName;
+    const bool error =
+        failure.byWorker
+            ? runAsWorker([&] { return writePicture(fileName, mode.writer) ? 1 : 0; }) == 1
+            : bool(writePicture(fileName, mode.writer));
     failure.undo();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -220,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(FailureCase{"MissingFolder", missingFolder, nothingToUndo},
                           FailureCase{"FolderIsAFile", folderThatIsAFile, nothingToUndo},
-                          FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo},
+                          FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo, true},
                           FailureCase{"FullDisk", fullDisk, undoFullDisk}),
         ::testing::Values(WriteMode{"Replacing", platform::writeBmpFile, "xx1.jpg"},
                           WriteMode{"New", platform::writeNewBmpFile, "xx2.jpg"})),
