@@ -1,6 +1,7 @@
 // The program and brelk-watch on the same recording: the same snapshots,
 // under the same numbers, of the same frames.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +17,13 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kFramesPerScene = 10;
+constexpr int kFramesPerSecond = 5;
+// The program's tick, which its timer keeps to.
+constexpr auto kTick = std::chrono::milliseconds(40);
 
 // A grey scene, with a white block inside the watched band or without, for
-// two seconds each at five frames a second: long enough for the background
-// to settle in both programs whatever their ticks meet.
-void writeScene(std::ofstream& frames, bool block) {
+// `seconds` at five frames a second.
+void writeScene(std::ofstream& frames, bool block, int seconds) {
     std::vector<char> frame(static_cast<std::size_t>(kWidth) * kHeight * 4, 0x40);
     if (block) {
         for (int y = 105; y < 130; ++y) {
@@ -31,7 +33,7 @@ void writeScene(std::ofstream& frames, bool block) {
             }
         }
     }
-    for (int i = 0; i < kFramesPerScene; ++i) {
+    for (int i = 0; i < seconds * kFramesPerSecond; ++i) {
         frames.write(frame.data(), static_cast<std::streamsize>(frame.size()));
     }
 }
@@ -42,9 +44,16 @@ TEST_F(CameraUriRun, WatchSavesTheSnapshotsThatTheProgramSaves) {
     const std::string recording = scratch + "/scene.avi";
     {
         std::ofstream frames(scratch + "/scene.bgrx", std::ios::binary);
-        for (bool block : {false, true, false}) {
-            writeScene(frames, block);
-        }
+        // Both programs play a recording at its pace from its opening, and
+        // the start from black asks for a snapshot at the first tick, whose
+        // cooldown of 20 ticks (0.8 s) must be over before the block comes:
+        // the first scene leaves the program's start-up three seconds for
+        // that, a loaded machine's too. Two seconds of each scene after it
+        // let the background settle in both programs whatever their ticks
+        // meet.
+        writeScene(frames, false, 4);
+        writeScene(frames, true, 2);
+        writeScene(frames, false, 2);
     }
     makeRecording("filesrc location='" + scratch +
                       "/scene.bgrx' ! rawvideoparse format=bgrx width=640 height=480 "
@@ -52,11 +61,15 @@ TEST_F(CameraUriRun, WatchSavesTheSnapshotsThatTheProgramSaves) {
                   recording);
 
     runOn(recording, [&] {
-        // Past the recording's end, where its last frame stays.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (std::chrono::steady_clock::now() < end) {
+        // Past the recording's end, where its last frame stays, at the
+        // program's own pace: a tick every 40 ms however long one takes, as
+        // its timer and brelk-watch keep them, so that a cooldown lasts as
+        // long in both.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (auto next = std::chrono::steady_clock::now(); next < end;
+             next = std::max(next + kTick, std::chrono::steady_clock::now())) {
+            std::this_thread::sleep_until(next);
             tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
     });
     const std::vector<std::string> live = snapshotFiles();
