@@ -140,10 +140,14 @@ TEST(OutageTest, ToldOnceWhenTheCameraGoesAndOnceWhenItIsBack) {
     ASSERT_TRUE(takeUntil(
         source, [&] { return source.state() == frame_source::LiveState::kAway; },
         std::chrono::seconds(10)));
-    // Several retries, each failing again: the first says that the stream
-    // ended, the retries that nothing listens, which is said once more.
+    // The first line says that the stream ended, the first retry that
+    // nothing listens; that is said once, not again for the retry after it.
+    EXPECT_TRUE(takeUntil(
+        source, [&] { return heard.lines.size() >= 2; }, std::chrono::seconds(15)));
     takeUntil(
-        source, [] { return false; }, std::chrono::seconds(5));
+        source, [] { return false; },
+        std::chrono::duration_cast<std::chrono::seconds>(frame_source::kRetryInterval) +
+            std::chrono::seconds(1));
     ASSERT_EQ(heard.lines.size(), 2u) << ::testing::PrintToString(heard.lines);
     EXPECT_EQ(heard.lines[0].rfind("lost " + camera.uri() + ": ", 0), 0u) << heard.lines[0];
     EXPECT_EQ(heard.lines[1],

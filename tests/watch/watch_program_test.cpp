@@ -17,14 +17,17 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/snapshot.h"
 #include "mjpeg_test_server.h"
 #include "rtsp_test_server.h"
+#include "source/live_source.h"
 #include "tests/scan/test_recordings.h"
 #include "tests/support/jpeg_pictures.h"
 #include "tests/support/repeat_until.h"
 #include "tests/support/small_file_system.h"
 #include "tests/watch/notify_socket.h"
 #include "tests/watch/watch_run.h"
+#include "watch/watch.h"
 
 namespace {
 
@@ -36,6 +39,14 @@ constexpr unsigned kGrey = 0x808080;
 constexpr unsigned kBlue = 0x2040c0;
 // What a stop signal may take, and a snapshot's time after another.
 constexpr milliseconds kStopLimit{2000};
+
+// A try to reach a camera that is off leaves no trace outside the program,
+// so what it must not say once a try is looked for after `tries` more of its
+// retry intervals.
+void letTriesPass(int tries) {
+    std::this_thread::sleep_for(tries * frame_source::kRetryInterval +
+                                frame_source::kRetryInterval / 2);
+}
 
 struct PictureSize {
     int width;
@@ -177,8 +188,7 @@ TEST_P(CameraSwitchedOffAndOn, IsToldOnceEachWayAndWatchedAgain) {
 
     camera->stop();
     ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(15)));
-    // Long enough for several tries.
-    std::this_thread::sleep_for(seconds(5));
+    letTriesPass(2);
     ASSERT_TRUE(camera->start(kBlue));
     // The new colour against the background of the old one.
     ASSERT_TRUE(pollUntil([&] { return snapshots().size() == 1; }, seconds(20))) << run->err();
@@ -212,8 +222,7 @@ class SourceNeverReachable : public WatchProgram, public ::testing::WithParamInt
 TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
     const auto run = start({"--source-file", sourceFile(uri()), "--out", "snaps"});
     ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(10)));
-    // Long enough for several tries.
-    std::this_thread::sleep_for(seconds(5));
+    letTriesPass(2);
     const auto stopped = std::chrono::steady_clock::now();
     run->signal(SIGTERM);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
@@ -229,7 +238,10 @@ TEST_P(SourceNeverReachable, IsToldOnceAndTheProgramStopsAtOnce) {
 TEST_P(SourceNeverReachable, StopsAtOnceWhileTheFirstFrameIsAwaited) {
     const auto run =
         start({"--source-file", sourceFile(uri()), "--out", "snaps", "--csv", "found.csv"});
-    std::this_thread::sleep_for(milliseconds(500));
+    // The table's header is written before the source is opened.
+    ASSERT_TRUE(pollUntil([&] { return linesOf(contentOf(inFolder("found.csv"))).size() == 1; },
+                          seconds(10)))
+        << run->err();
     const auto stopped = std::chrono::steady_clock::now();
     run->signal(SIGINT);
     ASSERT_EQ(run->exitStatus(kStopLimit), 0);
@@ -451,8 +463,9 @@ TEST_F(WatchProgram, ADiskBelowTheFreeFloorHoldsSavingWithOneLineUntilSpaceComes
     const auto run = start(
         {"--source", camera.uri(), "--threshold", "-1", "--out", "snaps", "--min-free", "1M"});
     ASSERT_TRUE(pollUntil([&] { return !run->err().empty(); }, seconds(20)));
-    // Several snapshots fall due meanwhile.
-    std::this_thread::sleep_for(seconds(3));
+    // Nothing outside the program sees a snapshot fall due that is not
+    // saved: three cooldowns let three of them.
+    std::this_thread::sleep_for(3 * kSaveCooldownPaints * kTickInterval);
     EXPECT_EQ(
         linesOf(run->err()),
         std::vector<std::string>{"brelk-watch: snaps: 0.5 MB free, less than the 1.0 MB to keep "
