@@ -115,7 +115,7 @@ brelk_boundary(watch              watch              SHOWS analysis cli frame_so
                SEES messages scan)
 
 brelk_program(brelk      SEES ui cli messages frame_source)
-brelk_program(brelk-demo SEES ui frame_source described_source)
+brelk_program(brelk-demo SEES ui cli frame_source described_source)
 brelk_program(brelk-scan SEES scan cli messages signals frame_source)
 brelk_program(brelk-watch SEES watch scan messages frame_source web)
 

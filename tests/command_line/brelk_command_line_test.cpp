@@ -134,6 +134,14 @@ TEST_F(BrelkCommandLine, DemoTakesHelpAndVersion) {
     EXPECT_EQ(linesOf(refused.err),
               (std::vector<std::string>{"brelk-demo: unexpected argument '--camera'",
                                         "Try 'brelk-demo --help' for more information."}));
+    // Quoted as every program quotes what it was given: without the
+    // password, control characters escaped.
+    const ProgramResult quoted = demo({"rtsp://admin:secret@cam/live\n\x1b[2J"});
+    EXPECT_EQ(quoted.exitCode, 2);
+    EXPECT_EQ(
+        linesOf(quoted.err),
+        (std::vector<std::string>{"brelk-demo: unexpected argument 'rtsp://cam/live\\n\\033[2J'",
+                                  "Try 'brelk-demo --help' for more information."}));
 
     const ProgramResult started = demo({});
     EXPECT_EQ(started.exitCode, 1);
