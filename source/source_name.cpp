@@ -142,8 +142,10 @@ bool isUriWithControlCharacter(const std::string& text) {
 // A path such as "clips/a://b.mkv" or "garden:10.mkv" names no scheme: only
 // one followed by "://" makes a URI here.
 std::string schemeOf(const std::string& uri) {
-    const char* peeked = g_uri_peek_scheme(uri.c_str());
-    const std::string scheme = peeked != nullptr ? peeked : "";
+    // Not g_uri_peek_scheme, which keeps every scheme it was shown for good.
+    gchar* parsed = g_uri_parse_scheme(uri.c_str());
+    const std::string scheme = ownedText(parsed != nullptr ? g_ascii_strdown(parsed, -1) : nullptr);
+    g_free(parsed);
     return uri.compare(scheme.size(), 3, "://") == 0 ? scheme : std::string();
 }
 
@@ -174,12 +176,14 @@ std::string withoutCredentials(const std::string& uri) {
 Credentials credentialsOf(const std::string& uri) {
     gchar* user = nullptr;
     gchar* password = nullptr;
-    if (schemeOf(uri).empty() ||
-        !g_uri_split_with_user(uri.c_str(), kUriParts, nullptr, &user, &password, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr)) {
-        return {};
-    }
-    return {ownedText(user), ownedText(password)};
+    const bool split =
+        !schemeOf(uri).empty() &&
+        g_uri_split_with_user(uri.c_str(), kUriParts, nullptr, &user, &password, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr);
+    // GLib may have filled in the user before it found the rest wrong, and
+    // leaves it to us then too.
+    Credentials credentials{ownedText(user), ownedText(password)};
+    return split ? credentials : Credentials{};
 }
 
 }  // namespace frame_source
