@@ -290,6 +290,46 @@ TEST_F(MqttProgram, AWatcherThatDiesIsMadeOfflineByItsLastWill) {
     EXPECT_TRUE(pollUntil([&] { return state() == "offline"; }, seconds(10)));
 }
 
+class TlsBroker : public MqttProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TlsBroker, IsTalkedToOnlyWithACertificateTheSystemTrusts) {
+    TestBroker broker(folder_, {}, TestBroker::Transport::Tls);
+    ASSERT_TRUE(broker.start());
+    TestSubscriber subscriber(broker.port(), "brelk/#");
+    ASSERT_TRUE(subscriber.subscribed(seconds(5)));
+    makeWhiteJpegRecording(inFolder("white.avi"), 64, 48, 50);
+    const std::string url = "mqtts://127.0.0.1:" + std::to_string(broker.tlsPort());
+    const bool trusted = GetParam();
+    WatchSetup setup;
+    if (trusted) {
+        // OpenSSL's own place for the system's certificates, in its stead.
+        setup.environment.push_back("SSL_CERT_FILE=" + broker.certificate());
+    }
+    const auto run = start({"--source", "white.avi", "--from-black", "--out", "snaps",
+                            "--event-gap", "1", "--name", "front", "--mqtt", url},
+                           setup);
+    ASSERT_EQ(run->exitStatus(kRunLimit), 0) << run->err();
+    EXPECT_EQ(snapshotsIn(inFolder("snaps")), std::vector<std::string>{"xx1.jpg"});
+    ASSERT_TRUE(subscriber.roundTrip("brelk/end", seconds(5)));
+    if (trusted) {
+        EXPECT_EQ(run->err(), "");
+        EXPECT_TRUE(hasHeard(subscriber.heard(), "brelk/front/motion", "OFF"));
+    } else {
+        EXPECT_EQ(linesOf(run->err()),
+                  (std::vector<std::string>{
+                      "brelk-watch: " + url +
+                          ": a TLS error occurred; trying again in 1 s, then ever less often, "
+                          "up to every 1 min",
+                      "brelk-watch: " + url + ": 1 message of this run could not be sent"}));
+        EXPECT_EQ(under(subscriber.heard(), "brelk/front/").size(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, TlsBroker, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? "Trusted" : "OfNoOneTheSystemTrusts";
+                         });
+
 struct LoginCase {
     const char* name;
     bool asCredential;

@@ -53,12 +53,24 @@ std::string currentUser() {
 
 }  // namespace
 
-TestBroker::TestBroker(const std::string& folder, const Login& login)
+TestBroker::TestBroker(const std::string& folder, const Login& login, Transport transport)
     : folder_(folder), port_(freePort()) {
     std::ofstream config(folder_ + "/mosquitto.conf");
     config << "listener " << port_ << " 127.0.0.1\n"
            << "user " << currentUser() << "\n"
            << "persistence false\n";
+    if (transport == Transport::Tls) {
+        tlsPort_ = freePort();
+        const std::string key = folder_ + "/broker.key";
+        const std::string command =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+            "subjectAltName=IP:127.0.0.1 -keyout '" +
+            key + "' -out '" + certificate() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            config << "listener " << tlsPort_ << " 127.0.0.1\ncertfile " << certificate()
+                   << "\nkeyfile " << key << "\n";
+        }
+    }
     if (login.user.empty()) {
         config << "allow_anonymous true\n";
         return;

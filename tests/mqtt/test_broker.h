@@ -17,7 +17,13 @@ class TestBroker {
         std::string password;
     };
 
-    explicit TestBroker(const std::string& folder, const Login& login = {});
+    // With Tls, a listener of TLS on a port of its own besides the plain
+    // one, with a certificate for 127.0.0.1 in certificate(), which no
+    // system trusts.
+    enum class Transport { Plain, Tls };
+
+    explicit TestBroker(const std::string& folder, const Login& login = {},
+                        Transport transport = Transport::Plain);
     TestBroker(const TestBroker&) = delete;
     TestBroker& operator=(const TestBroker&) = delete;
     ~TestBroker();
@@ -26,11 +32,14 @@ class TestBroker {
     bool start();
     void stop();
     int port() const { return port_; }
+    int tlsPort() const { return tlsPort_; }
+    std::string certificate() const { return folder_ + "/broker.pem"; }
     // mqtt://127.0.0.1:PORT
     std::string url() const;
 
   private:
     std::string folder_;
     int port_ = 0;
+    int tlsPort_ = 0;
     pid_t broker_ = -1;
 };
