@@ -3,19 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
-namespace {
+#include "tests/support/text_files.h"
 
-std::vector<std::string> levelsOf(const std::string& topic) {
-    std::vector<std::string> levels;
-    std::istringstream stream(topic);
-    for (std::string level; std::getline(stream, level, '/');) {
-        levels.push_back(level);
-    }
-    return levels;
-}
+namespace {
 
 std::string text(const QJsonObject& object, const char* key) {
     return object.value(key).toString().toStdString();
@@ -39,7 +31,7 @@ Discovery discover(const std::map<std::string, std::string>& retained) {
     Discovery discovery;
     std::set<std::string> uniqueIds;
     for (const auto& [topic, payload] : retained) {
-        const std::vector<std::string> levels = levelsOf(topic);
+        const std::vector<std::string> levels = partsOf(topic, '/');
         if (levels.empty() || levels[0] != "homeassistant") {
             continue;
         }

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,6 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 
 constexpr seconds kRunLimit{30};
-
-std::vector<std::string> fieldsOf(const std::string& row) {
-    std::vector<std::string> fields;
-    std::istringstream stream(row);
-    for (std::string field; std::getline(stream, field, ',');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 std::string text(const DiscoveredEntity& entity, const char* key) {
     return entity.config.value(key).toString().toStdString();
@@ -59,15 +49,16 @@ QJsonObject jsonObject(const std::string& text) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
-// `frames` frames of each of the patterns, one after the other, 64 x 48 in
-// Motion JPEG: after a black start each change of pattern is one snapshot.
+// `frames` frames of each of the patterns, one after the other, in Motion
+// JPEG: after a black start each change of pattern is one snapshot.
 void makePatternsRecording(const std::string& path, const std::vector<const char*>& patterns,
-                           int frames) {
+                           int frames, int width = 64, int height = 48) {
     std::string description;
     for (const char* pattern : patterns) {
         description += "videotestsrc pattern=" + std::string(pattern) +
                        " num-buffers=" + std::to_string(frames) +
-                       " ! video/x-raw,width=64,height=48,framerate=25/1 ! c. ";
+                       " ! video/x-raw,width=" + std::to_string(width) +
+                       ",height=" + std::to_string(height) + ",framerate=25/1 ! c. ";
     }
     makeRecording(description + "concat name=c ! jpegenc ! avimux", path);
 }
@@ -144,7 +135,7 @@ TEST_P(EventsOfARecording, ArePublishedInTheirOrderWithTheirSnapshotsAndFigures)
     const bool oneEvent = std::string(GetParam().gap) == "100";
     for (std::size_t index = 0; index < events.size(); ++index) {
         SCOPED_TRACE(events[index]);
-        const std::vector<std::string> row = fieldsOf(rows[index + 1]);
+        const std::vector<std::string> row = partsOf(rows[index + 1], ',');
         const QJsonObject event = jsonObject(events[index]);
         const int number = static_cast<int>(index) + 1;
         EXPECT_EQ(event.value("time").toString().toStdString(), row[0]);
@@ -417,17 +408,7 @@ TEST_F(MqttProgram, ASubscriberThatStopsReadingHoldsUpNeitherTheWatchingNorTheOt
     ASSERT_TRUE(subscriber.subscribed(seconds(5)));
     const std::vector<const char*> patterns = {"white", "black", "white", "black",
                                                "white", "black", "white", "black"};
-    makeRecording(
-        [&] {
-            std::string description;
-            for (const char* pattern : patterns) {
-                description += "videotestsrc pattern=" + std::string(pattern) +
-                               " num-buffers=25 ! video/x-raw,width=640,height=480,"
-                               "framerate=25/1 ! c. ";
-            }
-            return description + "concat name=c ! jpegenc ! avimux";
-        }(),
-        inFolder("changes.avi"));
+    makePatternsRecording(inFolder("changes.avi"), patterns, 25, 640, 480);
     const auto run = start({"--source", "changes.avi", "--from-black", "--out", "snaps", "--format",
                             "bmp", "--event-gap", "0", "--name", "front", "--mqtt", broker.url()});
     ASSERT_EQ(run->exitStatus(kRunLimit), 0) << run->err();

@@ -10,10 +10,14 @@ std::string contentOf(const std::filesystem::path& file) {
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
+    return partsOf(text, '\n');
+}
+
+std::vector<std::string> partsOf(const std::string& text, char separator) {
+    std::vector<std::string> parts;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
+    for (std::string part; std::getline(stream, part, separator);) {
+        parts.push_back(part);
     }
-    return lines;
+    return parts;
 }
