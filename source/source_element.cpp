@@ -252,14 +252,11 @@ GstElement* httpSource(const std::string& uri, std::string* failure) {
 
 GstElement* fileSource(const std::string& uri, std::string* failure) {
     const std::string fileUri = fileUriOfRecording(uri);
-    GstElement* file = gst_element_factory_make("filesrc", nullptr);
-    GError* error = nullptr;
-    if (fileUri.empty() || file == nullptr ||
-        !gst_uri_handler_set_uri(GST_URI_HANDLER(file), fileUri.c_str(), &error)) {
-        g_clear_error(&error);
-        discardFloating(file);
+    GstElement* file =
+        fileUri.empty() ? nullptr
+                        : gst_element_make_from_uri(GST_URI_SRC, fileUri.c_str(), nullptr, nullptr);
+    if (file == nullptr) {
         *failure = "not a local file";
-        return nullptr;
     }
     return file;
 }
