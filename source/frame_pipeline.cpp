@@ -320,7 +320,6 @@ bool hasProperty(GstElement* element, const char* name) {
 // unless its reader shares the cores with readers of other segments of it.
 void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
     const auto* state = static_cast<const State*>(data);
-    setUpFoundElement(element);
     if (state->delivery == Delivery::kNewest && hasProperty(element, "thread-type") &&
         hasProperty(element, "max-threads")) {
         gst_util_set_object_arg(G_OBJECT(element), "thread-type", "slice");

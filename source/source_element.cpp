@@ -105,8 +105,8 @@ bool isPicture(GstCaps* caps) {
            g_strcmp0(rtpMedia, "video") == 0;
 }
 
-// rtspsrc makes a pad for each stream once it has seen what the camera
-// sends; the first one of pictures feeds the bin's pad.
+// rtspsrc and multipartdemux make a pad for each stream once they have seen
+// what the camera sends; the first one of pictures feeds the bin's pad.
 void feedFirstPictureStream(GstElement*, GstPad* pad, gpointer binPad) {
     GstGhostPad* ghost = GST_GHOST_PAD(binPad);
     GstPad* current = gst_ghost_pad_get_target(ghost);
@@ -231,12 +231,41 @@ GstElement* rtspSource(const std::string& uri, std::string* failure) {
     return bin;
 }
 
+// A camera serving MJPEG sends its pictures as the parts of one endless
+// multipart response. decodebin passes a demuxer's streams on only once the
+// demuxer has said that no more will come, which multipartdemux does only
+// when told that there is one stream; anything else goes on as it is.
+void splitPicturesFromParts(GstElement* typefind, guint, GstCaps* caps, gpointer binPad) {
+    GstPad* found = gst_element_get_static_pad(typefind, "src");
+    if (!gst_structure_has_name(gst_caps_get_structure(caps, 0), "multipart/x-mixed-replace")) {
+        gst_ghost_pad_set_target(GST_GHOST_PAD(binPad), found);
+        gst_object_unref(found);
+        return;
+    }
+    gst_object_unref(found);
+    GstElement* parts = gst_element_factory_make("multipartdemux", nullptr);
+    if (parts == nullptr) {
+        return;
+    }
+    g_object_set(parts, "single-stream", TRUE, nullptr);
+    boundPictureBytes(parts);
+    g_signal_connect(parts, "pad-added", G_CALLBACK(feedFirstPictureStream), binPad);
+    GstElement* bin = GST_ELEMENT(gst_element_get_parent(typefind));
+    gst_bin_add(GST_BIN(bin), parts);
+    gst_element_link(typefind, parts);
+    gst_element_sync_state_with_parent(parts);
+    gst_object_unref(bin);
+}
+
 // Each request is tried once: a camera that is away is looked for again by
 // the source's own retries. Live, so that a scan of a camera is not held
 // back buffering an endless response.
 GstElement* httpSource(const std::string& uri, std::string* failure) {
     GstElement* http = gst_element_factory_make("souphttpsrc", nullptr);
-    if (http == nullptr) {
+    GstElement* typefind = gst_element_factory_make("typefind", nullptr);
+    if (http == nullptr || typefind == nullptr) {
+        discardFloating(http);
+        discardFloating(typefind);
         *failure = "HTTP is not installed (gstreamer1.0-plugins-good)";
         return nullptr;
     }
@@ -247,7 +276,13 @@ GstElement* httpSource(const std::string& uri, std::string* failure) {
     if (!credentialsOf(uri).user.empty()) {
         g_object_set(http, "automatic-redirect", FALSE, nullptr);
     }
-    return http;
+
+    GstPad* binPad = nullptr;
+    GstElement* bin = binWithStreamPad(http, &binPad);
+    gst_bin_add(GST_BIN(bin), typefind);
+    gst_element_link(http, typefind);
+    g_signal_connect(typefind, "have-type", G_CALLBACK(splitPicturesFromParts), binPad);
+    return bin;
 }
 
 GstElement* fileSource(const std::string& uri, std::string* failure) {
@@ -262,20 +297,6 @@ GstElement* fileSource(const std::string& uri, std::string* failure) {
 }
 
 }  // namespace
-
-// An MJPEG camera sends its pictures as the parts of one endless multipart
-// response. decodebin passes a demuxer's streams on only once the demuxer
-// has said that no more will come, which multipartdemux does only when told
-// that there is one stream.
-void setUpFoundElement(GstElement* element) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory == nullptr || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)),
-                                        "multipartdemux") != 0) {
-        return;
-    }
-    g_object_set(element, "single-stream", TRUE, nullptr);
-    boundPictureBytes(element);
-}
 
 DescribedElementMaker describedElementMaker = nullptr;
 

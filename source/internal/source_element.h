@@ -17,8 +17,4 @@ namespace frame_source {
 // it can add elements.
 GstElement* makeSourceElement(const SourceName& name, std::string* failure);
 
-// Sets up an element that decodebin adds for what a source sends, where
-// the source needs it otherwise than decodebin leaves it.
-void setUpFoundElement(GstElement* element);
-
 }  // namespace frame_source
