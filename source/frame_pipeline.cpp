@@ -26,10 +26,12 @@ namespace frame_source {
 namespace {
 
 // Frames stay in the decoder's format: videoconvert only steps in for the
-// rare format outside this list, the 8-bit ones cameras and decoders give.
+// rare format outside this list, the 8-bit ones cameras and decoders give
+// and the 10-bit ones of HEVC Main 10 and high H.264 profiles, which it
+// would otherwise bring down to 8 bits whole on one thread.
 constexpr const char* kFrameCaps =
     "video/x-raw,format={BGRA,BGRx,RGBA,RGBx,ARGB,xRGB,ABGR,xBGR,RGB,BGR,I420,YV12,NV12,NV21,"
-    "Y42B,Y444,Y41B,NV16,NV24,YUY2,UYVY,YVYU,GRAY8}";
+    "Y42B,Y444,Y41B,NV16,NV24,YUY2,UYVY,YVYU,GRAY8,I420_10LE,I422_10LE,Y444_10LE,P010_10LE}";
 // Decoding from the key frame at or before a time, which is delivered first.
 constexpr auto kKeyFrameBefore = static_cast<GstSeekFlags>(
     GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE);

@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                     1920,
                     1080,
                     {0, 60, 640, 360}},
+        // As a 10-bit decoder gives them.
+        PictureCase{"Hd16by9I420TenBits",
+                    "video/x-raw,format=I420_10LE,width=1920,height=1080",
+                    1920,
+                    1080,
+                    {0, 60, 640, 360}},
         PictureCase{"Hd16by9Nv12",
                     "video/x-raw,format=NV12,width=1920,height=1080",
                     1920,
