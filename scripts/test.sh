@@ -43,7 +43,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # the normal one.
 export GST_PLUGIN_LOADING_WHITELIST="gstreamer:gst-plugins-base:gst-plugins-good:brelk"
 export GST_REGISTRY="$root/build-sanitize/gstreamer-registry.bin"
-"$root/scripts/build.sh" build-sanitize -DBRELK_WERROR=ON -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
+# Unoptimised, as sanitizer builds are for debugging: GCC 12's
+# -Wmaybe-uninitialized reports <regex>'s own members under -O2 with the
+# sanitizers' instrumentation.
+"$root/scripts/build.sh" build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRELK_WERROR=ON -DBRELK_SANITIZE=ON -DBRELK_BENCHMARKS=OFF
 # The segmented scan's tests make and decode H.264 and MPEG-4, whose plugins
 # lie outside that list; the plain build runs them.
 run_suite build-sanitize -E 'SegmentedFrames|segmented_frames_tests|SegmentsGiveTheTableAndSnapshotsOfOneRun|RecordingFolder\.EndsACutShortRecordingAsOneRunDoes|scan_tests\.in_any_order'
