@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "source/internal/shown_placement.h"
+#include "source/internal/yuv420_picture.h"
 
 namespace frame_source {
 namespace {
@@ -65,20 +66,62 @@ GstVideoConverter* converterInto(const GstVideoInfo& from, const GstVideoInfo& t
     return gst_video_converter_new(&from, &to, options);
 }
 
-// Converts `decoded`, a frame of `from`, into `picture`; false when either
-// cannot be mapped.
-bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* decoded,
-             const GstVideoInfo& to, GstBuffer* picture, GstVideoFrame* mappedPicture) {
+// Maps `decoded`, a frame of `from`, and `picture` to draw one into the
+// other; false when either cannot be mapped.
+template <typename Draw>
+bool drawMapped(const GstVideoInfo& from, GstBuffer* decoded, const GstVideoInfo& to,
+                GstBuffer* picture, GstVideoFrame* mappedPicture, Draw draw) {
     GstVideoFrame source;
     if (!gst_video_frame_map(&source, &from, decoded, GST_MAP_READ)) {
         return false;
     }
     const bool mapped = gst_video_frame_map(mappedPicture, &to, picture, GST_MAP_READWRITE);
     if (mapped) {
-        gst_video_converter_frame(converter, &source, mappedPicture);
+        draw(&source, mappedPicture);
     }
     gst_video_frame_unmap(&source);
     return mapped;
+}
+
+bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* decoded,
+             const GstVideoInfo& to, GstBuffer* picture, GstVideoFrame* mappedPicture) {
+    return drawMapped(from, decoded, to, picture, mappedPicture,
+                      [converter](GstVideoFrame* source, GstVideoFrame* target) {
+                          gst_video_converter_frame(converter, source, target);
+                      });
+}
+
+// The frames whose shown picture the library's own kernel draws, faster
+// than the converter: progressive 8-bit 4:2:0 of a known YUV matrix.
+bool isDrawnByKernel(const GstVideoInfo& info, YuvMatrix* matrix) {
+    const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
+    if ((format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_NV12) ||
+        GST_VIDEO_INFO_IS_INTERLACED(&info) ||
+        !gst_video_color_matrix_get_Kr_Kb(info.colorimetry.matrix, &matrix->kr, &matrix->kb)) {
+        return false;
+    }
+    matrix->fullRange = info.colorimetry.range != GST_VIDEO_COLOR_RANGE_16_235;
+    return true;
+}
+
+Yuv420Frame yuv420Of(const GstVideoFrame& frame) {
+    const bool interleaved = GST_VIDEO_FRAME_N_PLANES(&frame) == 2;
+    const auto* blue = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 1));
+    return {GST_VIDEO_FRAME_WIDTH(&frame),
+            GST_VIDEO_FRAME_HEIGHT(&frame),
+            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
+            blue,
+            interleaved ? blue + 1
+                        : static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 2)),
+            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1),
+            interleaved ? 2 : 1};
+}
+
+BgraPicture bgraOf(GstVideoFrame& frame) {
+    return {static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+            GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
 }
 
 // The decoder's frame, and its shown picture: a picture made from it, or
@@ -195,6 +238,28 @@ GstVideoConverter* ShownPictureMaker::converterFor(const GstVideoInfo& from) {
     return converter_;
 }
 
+namespace {
+
+// Draws the shown picture of `decoded` into `picture`; false when it
+// cannot be made.
+bool makeShown(ShownPictureMaker& maker, const GstVideoInfo& info, GstBuffer* decoded,
+               GstBuffer* picture, GstVideoFrame* shown) {
+    const GstVideoInfo to = pictureInfo(info, kShownWidth, kShownHeight);
+    YuvMatrix matrix{};
+    if (isDrawnByKernel(info, &matrix)) {
+        const PixelSize square = squareSizeOf(info);
+        const Placement place = placeInShown(square.width, square.height);
+        return drawMapped(info, decoded, to, picture, shown,
+                          [&](GstVideoFrame* source, GstVideoFrame* target) {
+                              drawYuv420(yuv420Of(*source), matrix, place, bgraOf(*target));
+                          });
+    }
+    GstVideoConverter* converter = maker.converterFor(info);
+    return converter != nullptr && convert(converter, info, decoded, to, picture, shown);
+}
+
+}  // namespace
+
 FramePtr makeSampleFrame(GstSample* sample, ShownPictureMaker& maker, std::optional<double> seconds,
                          long number, double* framesPerSecond) {
     GstVideoInfo info;
@@ -211,11 +276,8 @@ FramePtr makeSampleFrame(GstSample* sample, ShownPictureMaker& maker, std::optio
         }
         return std::make_shared<SampleFrame>(decoded, info, shown, seconds, number);
     }
-    GstVideoConverter* converter = maker.converterFor(info);
     GstBuffer* shownBuffer = maker.shownBuffer();
-    const bool made = converter != nullptr && shownBuffer != nullptr &&
-                      convert(converter, info, decoded,
-                              pictureInfo(info, kShownWidth, kShownHeight), shownBuffer, &shown);
+    const bool made = shownBuffer != nullptr && makeShown(maker, info, decoded, shownBuffer, &shown);
     if (shownBuffer != nullptr) {
         // The mapped picture holds a reference of its own.
         gst_buffer_unref(shownBuffer);
