@@ -277,7 +277,8 @@ FramePtr makeSampleFrame(GstSample* sample, ShownPictureMaker& maker, std::optio
         return std::make_shared<SampleFrame>(decoded, info, shown, seconds, number);
     }
     GstBuffer* shownBuffer = maker.shownBuffer();
-    const bool made = shownBuffer != nullptr && makeShown(maker, info, decoded, shownBuffer, &shown);
+    const bool made =
+        shownBuffer != nullptr && makeShown(maker, info, decoded, shownBuffer, &shown);
     if (shownBuffer != nullptr) {
         // The mapped picture holds a reference of its own.
         gst_buffer_unref(shownBuffer);

@@ -60,38 +60,41 @@ void blendRows(const std::uint8_t* upper, const std::uint8_t* lower, int weight,
 
 // Where each placed column takes its samples from, in the rows blended for
 // it: luma at the source's columns, and both colour differences at the
-// chroma sample that covers each of those columns.
+// chroma samples that cover those columns, counted from where each kind
+// starts in the chroma rows.
 struct ColumnTaps {
     explicit ColumnTaps(int count)
-        : luma(2 * count), blue(2 * count), red(2 * count), weight(count) {}
-    std::vector<int> luma;
-    std::vector<int> blue;
-    std::vector<int> red;
+        : lumaFirst(count),
+          lumaSecond(count),
+          chromaFirst(count),
+          chromaSecond(count),
+          weight(count) {}
+    std::vector<std::int32_t> lumaFirst;
+    std::vector<std::int32_t> lumaSecond;
+    std::vector<std::int32_t> chromaFirst;
+    std::vector<std::int32_t> chromaSecond;
     std::vector<std::int32_t> weight;
 };
 
-// The chroma rows blended hold the blue differences first, then the red
-// ones where the planes are separate; interleaved, they hold the row as it is.
-ColumnTaps columnTapsFor(const Yuv420Frame& frame, int placedWidth, int redStart) {
+ColumnTaps columnTapsFor(const Yuv420Frame& frame, int placedWidth) {
     ColumnTaps taps(placedWidth);
     for (int x = 0; x < placedWidth; ++x) {
         const Tap tap = columnTapFor(x, placedWidth, frame.width);
-        const int columns[] = {tap.first, tap.second};
-        for (int side = 0; side < 2; ++side) {
-            taps.luma[2 * x + side] = columns[side];
-            taps.blue[2 * x + side] = (columns[side] / 2) * frame.chromaStep;
-            taps.red[2 * x + side] = redStart + (columns[side] / 2) * frame.chromaStep;
-        }
+        taps.lumaFirst[x] = tap.first;
+        taps.lumaSecond[x] = tap.second;
+        taps.chromaFirst[x] = (tap.first / 2) * frame.chromaStep;
+        taps.chromaSecond[x] = (tap.second / 2) * frame.chromaStep;
         taps.weight[x] = tap.weight;
     }
     return taps;
 }
 
-void blendColumns(const std::int32_t* row, const std::vector<int>& at,
-                  const std::vector<std::int32_t>& weight, std::int32_t* out) {
+void blendColumns(const std::int32_t* row, const std::vector<std::int32_t>& first,
+                  const std::vector<std::int32_t>& second, const std::vector<std::int32_t>& weight,
+                  std::int32_t* out) {
     const int count = static_cast<int>(weight.size());
     for (int x = 0; x < count; ++x) {
-        out[x] = row[at[2 * x]] * (kWhole - weight[x]) + row[at[2 * x + 1]] * weight[x];
+        out[x] = row[first[x]] * (kWhole - weight[x]) + row[second[x]] * weight[x];
     }
 }
 
@@ -153,11 +156,14 @@ void fillBlack(std::uint32_t* row, int from, int to) {
 
 }  // namespace
 
-BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& matrix, const Placement& place,
-                const BgraPicture& picture) {
+BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& matrix,
+                                     const Placement& place, const BgraPicture& picture) {
     const int chromaWidth = (frame.width + 1) / 2;
     const bool interleaved = frame.chromaStep != 1;
-    const ColumnTaps columns = columnTapsFor(frame, place.width, interleaved ? 1 : chromaWidth);
+    const ColumnTaps columns = columnTapsFor(frame, place.width);
+    // The chroma rows blended hold the blue differences first, then the red
+    // ones where the planes are separate; interleaved, the row as it is.
+    const int redStart = interleaved ? 1 : chromaWidth;
     const RgbFactors factors(matrix);
     std::vector<std::int32_t> lumaRow(frame.width);
     std::vector<std::int32_t> chromaRow(2 * chromaWidth);
@@ -183,9 +189,12 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
             blendRows(frame.red + upper, frame.red + lower, tap.weight, chromaWidth,
                       chromaRow.data() + chromaWidth);
         }
-        blendColumns(lumaRow.data(), columns.luma, columns.weight, luma.data());
-        blendColumns(chromaRow.data(), columns.blue, columns.weight, blue.data());
-        blendColumns(chromaRow.data(), columns.red, columns.weight, red.data());
+        blendColumns(lumaRow.data(), columns.lumaFirst, columns.lumaSecond, columns.weight,
+                     luma.data());
+        blendColumns(chromaRow.data(), columns.chromaFirst, columns.chromaSecond, columns.weight,
+                     blue.data());
+        blendColumns(chromaRow.data() + redStart, columns.chromaFirst, columns.chromaSecond,
+                     columns.weight, red.data());
         std::uint32_t* row = rowOf(picture, place.y + y);
         fillBlack(row, 0, place.x);
         convertRow(luma.data(), blue.data(), red.data(), place.width, factors, row + place.x);

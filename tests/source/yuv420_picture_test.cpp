@@ -2,6 +2,8 @@
 // stands in for: the same picture within rounding, for the sizes, shapes
 // and colour matrices cameras and recordings come in.
 
+#include "source/internal/yuv420_picture.h"
+
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include "source/frame.h"
 #include "source/internal/sample_frame.h"
 #include "source/internal/shown_placement.h"
-#include "source/internal/yuv420_picture.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ TEST_P(Yuv420PictureTest, MatchesTheConverterWithinRounding) {
     ASSERT_NE(converter, nullptr);
     GstVideoFrame source;
     ASSERT_TRUE(gst_video_frame_map(&source, &info, decoded, GST_MAP_READ));
-    GstBuffer* converted = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&shownInfo), nullptr);
+    GstBuffer* converted =
+        gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&shownInfo), nullptr);
     GstVideoFrame target;
     ASSERT_TRUE(gst_video_frame_map(&target, &shownInfo, converted, GST_MAP_READWRITE));
     gst_video_converter_frame(converter, &source, &target);
@@ -153,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KernelCase{"hd_i420", GST_VIDEO_FORMAT_I420, 1920, 1080, GST_VIDEO_COLOR_RANGE_16_235},
         KernelCase{"hd_nv12", GST_VIDEO_FORMAT_NV12, 1920, 1080, GST_VIDEO_COLOR_RANGE_16_235},
-        KernelCase{"hd_full_range", GST_VIDEO_FORMAT_I420, 1920, 1080,
-                   GST_VIDEO_COLOR_RANGE_0_255},
+        KernelCase{"hd_full_range", GST_VIDEO_FORMAT_I420, 1920, 1080, GST_VIDEO_COLOR_RANGE_0_255},
         KernelCase{"720p_nv12", GST_VIDEO_FORMAT_NV12, 1280, 720, GST_VIDEO_COLOR_RANGE_16_235},
         KernelCase{"sd_unscaled", GST_VIDEO_FORMAT_I420, 640, 480, GST_VIDEO_COLOR_RANGE_16_235},
         KernelCase{"sd_enlarged", GST_VIDEO_FORMAT_NV12, 320, 240, GST_VIDEO_COLOR_RANGE_16_235},
