@@ -91,8 +91,9 @@ bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* 
                       });
 }
 
-// The frames whose shown picture the library's own kernel draws, faster
-// than the converter: progressive 8-bit 4:2:0 of a known YUV matrix.
+// The frames whose shown picture, where it is scaled, the library's own
+// kernel draws faster than the converter: progressive 8-bit 4:2:0 of a
+// known YUV matrix.
 bool isDrawnByKernel(const GstVideoInfo& info, YuvMatrix* matrix) {
     const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
     if ((format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_NV12) ||
@@ -245,10 +246,13 @@ namespace {
 bool makeShown(ShownPictureMaker& maker, const GstVideoInfo& info, GstBuffer* decoded,
                GstBuffer* picture, GstVideoFrame* shown) {
     const GstVideoInfo to = pictureInfo(info, kShownWidth, kShownHeight);
+    const PixelSize square = squareSizeOf(info);
+    const Placement place = placeInShown(square.width, square.height);
+    // A frame that is not scaled takes the converter's own faster path.
+    const bool scaled =
+        place.width != GST_VIDEO_INFO_WIDTH(&info) || place.height != GST_VIDEO_INFO_HEIGHT(&info);
     YuvMatrix matrix{};
-    if (isDrawnByKernel(info, &matrix)) {
-        const PixelSize square = squareSizeOf(info);
-        const Placement place = placeInShown(square.width, square.height);
+    if (scaled && isDrawnByKernel(info, &matrix)) {
         return drawMapped(info, decoded, to, picture, shown,
                           [&](GstVideoFrame* source, GstVideoFrame* target) {
                               drawYuv420(yuv420Of(*source), matrix, place, bgraOf(*target));
