@@ -94,7 +94,12 @@ TEST_P(EndlessPicture, DropsTheConnectionWithAReasonAtTheLimit) {
     const long peakBefore = peakKilobytes();
     HostileHttpServer camera(goodPictureThen(GetParam().head));
     HeardOutages heard;
-    frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard);
+    // The part's limit is what is held here: under the sanitizers 64 MB can
+    // take longer to arrive than the default stall limit, which must not
+    // come first.
+    const std::chrono::seconds stallPastTheWait{2 * kLongestWait};
+    frame_source::LiveSource source(frame_source::SourceName::uri(camera.uri()), &heard,
+                                    stallPastTheWait);
     ASSERT_TRUE(source.open()) << source.failure();
 
     const auto end = steady_clock::now() + kLongestWait;
