@@ -248,11 +248,13 @@ bool makeShown(ShownPictureMaker& maker, const GstVideoInfo& info, GstBuffer* de
     const GstVideoInfo to = pictureInfo(info, kShownWidth, kShownHeight);
     const PixelSize square = squareSizeOf(info);
     const Placement place = placeInShown(square.width, square.height);
-    // A frame that is not scaled takes the converter's own faster path.
-    const bool scaled =
-        place.width != GST_VIDEO_INFO_WIDTH(&info) || place.height != GST_VIDEO_INFO_HEIGHT(&info);
+    // The kernel's cost follows the placed picture, the converter's the
+    // frame: the kernel is the faster only where the frame is brought down
+    // to half its pixels or fewer (1280x720 and up, not 768x576).
+    const long framePixels = long{GST_VIDEO_INFO_WIDTH(&info)} * GST_VIDEO_INFO_HEIGHT(&info);
+    const bool broughtDown = framePixels >= 2L * place.width * place.height;
     YuvMatrix matrix{};
-    if (scaled && isDrawnByKernel(info, &matrix)) {
+    if (broughtDown && isDrawnByKernel(info, &matrix)) {
         return drawMapped(info, decoded, to, picture, shown,
                           [&](GstVideoFrame* source, GstVideoFrame* target) {
                               drawYuv420(yuv420Of(*source), matrix, place, bgraOf(*target));
