@@ -23,6 +23,7 @@
 #include "tests/support/repeat_until.h"
 #include "tests/support/text_files.h"
 #include "tests/watch/watch_run.h"
+#include "tests/watch/watch_test_folder.h"
 
 namespace {
 
@@ -63,29 +64,14 @@ void makePatternsRecording(const std::string& path, const std::vector<const char
     makeRecording(description + "concat name=c ! jpegenc ! avimux", path);
 }
 
-class MqttProgram : public ::testing::Test {
+class MqttProgram : public WatchTestFolder {
   protected:
-    void SetUp() override {
-        folder_ = (fs::temp_directory_path() /
-                   ("mqtt-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ + "/snaps");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    MqttProgram() : WatchTestFolder("mqtt") {}
 
-    std::string inFolder(const std::string& name) const { return folder_ + "/" + name; }
-    std::unique_ptr<WatchRun> start(const std::vector<std::string>& arguments,
-                                    const WatchSetup& setup = {}) {
-        return std::make_unique<WatchRun>(folder_, arguments, setup);
-    }
     std::string file(const std::string& name, const std::string& content) const {
         std::ofstream(inFolder(name)) << content;
         return inFolder(name);
     }
-
-    std::string folder_;
 };
 
 struct EventsCase {

@@ -20,6 +20,7 @@
 #include "tests/support/repeat_until.h"
 #include "tests/watch/notify_socket.h"
 #include "tests/watch/watch_run.h"
+#include "tests/watch/watch_test_folder.h"
 
 namespace {
 
@@ -39,37 +40,26 @@ std::vector<std::string> matching(const std::vector<std::string>& lines, const s
     return found;
 }
 
-class WatchService : public ::testing::Test {
+class WatchService : public WatchTestFolder {
   protected:
-    void SetUp() override {
-        folder_ = (fs::temp_directory_path() /
-                   ("watch-service-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ + "/snaps");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    WatchService() : WatchTestFolder("watch-service") {}
 
-    std::string inFolder(const std::string& name) const { return folder_ + "/" + name; }
-    std::unique_ptr<WatchRun> start(const std::vector<std::string>& arguments,
-                                    const std::vector<std::string>& environment,
-                                    bool unprivileged = false) const {
+    std::unique_ptr<WatchRun> startService(const std::vector<std::string>& arguments,
+                                           const std::vector<std::string>& environment,
+                                           bool unprivileged = false) const {
         WatchSetup setup;
         setup.environment = environment;
         setup.unprivileged = unprivileged;
-        return std::make_unique<WatchRun>(folder_, arguments, setup);
+        return start(arguments, setup);
     }
-
-    std::string folder_;
 };
 
 TEST_F(WatchService, IsReadyWithTheFirstFrameAndAliveWithItsStatusUntilItStops) {
     RtspTestServer camera;
     ASSERT_TRUE(camera.start(kGrey));
     NotifySocket manager;
-    const auto run = start({"--source", camera.uri(), "--threshold", "-1", "--out", "snaps"},
-                           {manager.variable(), "WATCHDOG_USEC=1000000"});
+    const auto run = startService({"--source", camera.uri(), "--threshold", "-1", "--out", "snaps"},
+                                  {manager.variable(), "WATCHDOG_USEC=1000000"});
 
     const std::vector<std::string> untilReady = manager.until("READY=1", kReadyLimit);
     ASSERT_FALSE(matching(untilReady, "READY=1").empty()) << run->err();
@@ -107,7 +97,7 @@ TEST_F(WatchService, IsReadyWithTheFirstFrameAndAliveWithItsStatusUntilItStops) 
 TEST_F(WatchService, IsReadyOnceACameraThatIsAwayIsTriedAgain) {
     NotifySocket manager;
     const std::string uri = "rtsp://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/live";
-    const auto run = start({"--source", uri, "--out", "snaps"}, {manager.variable()});
+    const auto run = startService({"--source", uri, "--out", "snaps"}, {manager.variable()});
 
     const std::vector<std::string> notices = manager.until("READY=1", kReadyLimit);
     ASSERT_FALSE(matching(notices, "READY=1").empty()) << run->err();
@@ -131,7 +121,7 @@ TEST_F(WatchService, ARestartOnAStillSceneSavesAndRunsNothingUnlessItStartsFromB
 
     for (int round = 0; round < 2; ++round) {
         NotifySocket manager;
-        const auto run = start(arguments, {manager.variable()});
+        const auto run = startService(arguments, {manager.variable()});
         ASSERT_FALSE(matching(manager.until("READY=1", kReadyLimit), "READY=1").empty())
             << run->err();
         // More than the 20 frames of a cooldown.
@@ -146,7 +136,7 @@ TEST_F(WatchService, ARestartOnAStillSceneSavesAndRunsNothingUnlessItStartsFromB
     std::vector<std::string> fromBlack = arguments;
     fromBlack.push_back("--from-black");
     NotifySocket manager;
-    const auto run = start(fromBlack, {manager.variable()});
+    const auto run = startService(fromBlack, {manager.variable()});
     ASSERT_TRUE(pollUntil([&] { return snapshotsIn(inFolder("snaps")).size() == 1; }, kReadyLimit))
         << run->err();
     run->signal(SIGTERM);
@@ -299,7 +289,7 @@ TEST_F(WatchService, TheUnitsWayKeepsThePasswordOffEveryCommandLineAndOutOfTheEn
     NotifySocket manager;
     std::vector<std::string> environment = service.environment();
     environment.push_back(manager.variable());
-    const auto run = start(service.arguments(), environment, true);
+    const auto run = startService(service.arguments(), environment, true);
     const std::vector<std::string> notices = manager.until("READY=1", kReadyLimit);
     ASSERT_FALSE(matching(notices, "READY=1").empty()) << run->err();
     // Frames came: the camera took the login from the credential.

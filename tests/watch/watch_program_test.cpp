@@ -27,6 +27,7 @@
 #include "tests/support/small_file_system.h"
 #include "tests/watch/notify_socket.h"
 #include "tests/watch/watch_run.h"
+#include "tests/watch/watch_test_folder.h"
 #include "watch/watch.h"
 
 namespace {
@@ -68,22 +69,10 @@ std::vector<std::string> fieldsOf(const std::string& row) {
     return fields;
 }
 
-class WatchProgram : public ::testing::Test {
+class WatchProgram : public WatchTestFolder {
   protected:
-    void SetUp() override {
-        folder_ = (fs::temp_directory_path() /
-                   ("watch-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ + "/snaps");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    WatchProgram() : WatchTestFolder("watch") {}
 
-    std::string inFolder(const std::string& name) const { return folder_ + "/" + name; }
-    std::unique_ptr<WatchRun> start(const std::vector<std::string>& arguments) {
-        return std::make_unique<WatchRun>(folder_, arguments);
-    }
     std::vector<std::string> snapshots() const { return snapshotsIn(inFolder("snaps")); }
     // A file naming `uri`, for --source-file: a password on the command
     // line is told of.
@@ -91,8 +80,6 @@ class WatchProgram : public ::testing::Test {
         std::ofstream(inFolder("camera.source")) << uri << "\n";
         return inFolder("camera.source");
     }
-
-    std::string folder_;
 };
 
 TEST_F(WatchProgram, SavesSnapshotsTwentyAnalysesApartWithRowsAndTheProgramRunForEach) {
