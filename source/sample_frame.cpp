@@ -91,9 +91,9 @@ bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* 
                       });
 }
 
-// The frames whose shown picture, where it is scaled, the library's own
-// kernel draws faster than the converter: progressive 8-bit 4:2:0 of a
-// known YUV matrix.
+// The frames whose shown picture the library's own kernel draws, at every
+// size faster than the converter: progressive 8-bit 4:2:0 of a known YUV
+// matrix.
 bool isDrawnByKernel(const GstVideoInfo& info, YuvMatrix* matrix) {
     const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
     if ((format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_NV12) ||
@@ -248,13 +248,8 @@ bool makeShown(ShownPictureMaker& maker, const GstVideoInfo& info, GstBuffer* de
     const GstVideoInfo to = pictureInfo(info, kShownWidth, kShownHeight);
     const PixelSize square = squareSizeOf(info);
     const Placement place = placeInShown(square.width, square.height);
-    // The kernel's cost follows the placed picture, the converter's the
-    // frame: the kernel is the faster only where the frame is brought down
-    // to half its pixels or fewer (1280x720 and up, not 768x576).
-    const long framePixels = long{GST_VIDEO_INFO_WIDTH(&info)} * GST_VIDEO_INFO_HEIGHT(&info);
-    const bool broughtDown = framePixels >= 2L * place.width * place.height;
     YuvMatrix matrix{};
-    if (broughtDown && isDrawnByKernel(info, &matrix)) {
+    if (isDrawnByKernel(info, &matrix)) {
         return drawMapped(info, decoded, to, picture, shown,
                           [&](GstVideoFrame* source, GstVideoFrame* target) {
                               drawYuv420(yuv420Of(*source), matrix, place, bgraOf(*target));

@@ -50,51 +50,89 @@ Tap columnTapFor(int i, int outSize, int inSize) {
     return tapAt(outSize > 1 ? static_cast<double>(i) * (inSize - 1) / (outSize - 1) : 0.0, inSize);
 }
 
-// In 32 bits, the width the vector units gather from.
+// Blended once, a sample takes at most 16 bits.
 void blendRows(const std::uint8_t* upper, const std::uint8_t* lower, int weight, int count,
-               std::int32_t* out) {
+               std::uint16_t* out) {
     for (int i = 0; i < count; ++i) {
-        out[i] = upper[i] * (kWhole - weight) + lower[i] * weight;
+        out[i] = static_cast<std::uint16_t>(upper[i] * (kWhole - weight) + lower[i] * weight);
     }
 }
 
-// Where each placed column takes its samples from, in the rows blended for
-// it: luma at the source's columns, and both colour differences at the
-// chroma samples that cover those columns, counted from where each kind
-// starts in the chroma rows.
+// Interleaved colour differences, blended and parted into their kinds.
+void blendInterleavedRows(const std::uint8_t* upper, const std::uint8_t* lower, int weight,
+                          int count, std::uint16_t* blue, std::uint16_t* red) {
+    for (int i = 0; i < count; ++i) {
+        blue[i] =
+            static_cast<std::uint16_t>(upper[2 * i] * (kWhole - weight) + lower[2 * i] * weight);
+        red[i] = static_cast<std::uint16_t>(upper[2 * i + 1] * (kWhole - weight) +
+                                            lower[2 * i + 1] * weight);
+    }
+}
+
+// Each sample beside the one to its right, so that a column takes both of
+// its taps in one load; `samples` holds one sample past the last, its copy.
+void pairLuma(const std::uint16_t* samples, int count, std::uint32_t* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = samples[i] | static_cast<std::uint32_t>(samples[i + 1]) << 16;
+    }
+}
+
+// Both colour differences of a chroma sample and of the one to its right,
+// each row with one sample past the last.
+void pairChroma(const std::uint16_t* blue, const std::uint16_t* red, int count,
+                std::uint64_t* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = blue[i] | static_cast<std::uint64_t>(blue[i + 1]) << 16 |
+                 static_cast<std::uint64_t>(red[i]) << 32 |
+                 static_cast<std::uint64_t>(red[i + 1]) << 48;
+    }
+}
+
+// Where each placed column takes its samples from: its first luma and
+// chroma samples, each with its right neighbour, and the weights of those
+// neighbours; a column whose taps share a chroma sample gives the
+// neighbour no weight.
 struct ColumnTaps {
     explicit ColumnTaps(int count)
-        : lumaFirst(count),
-          lumaSecond(count),
-          chromaFirst(count),
-          chromaSecond(count),
-          weight(count) {}
-    std::vector<std::int32_t> lumaFirst;
-    std::vector<std::int32_t> lumaSecond;
-    std::vector<std::int32_t> chromaFirst;
-    std::vector<std::int32_t> chromaSecond;
-    std::vector<std::int32_t> weight;
+        : luma(count), chroma(count), lumaWeight(count), chromaWeight(count) {}
+    std::vector<std::int32_t> luma;
+    std::vector<std::int32_t> chroma;
+    std::vector<std::int32_t> lumaWeight;
+    std::vector<std::int32_t> chromaWeight;
 };
 
 ColumnTaps columnTapsFor(const Yuv420Frame& frame, int placedWidth) {
     ColumnTaps taps(placedWidth);
     for (int x = 0; x < placedWidth; ++x) {
         const Tap tap = columnTapFor(x, placedWidth, frame.width);
-        taps.lumaFirst[x] = tap.first;
-        taps.lumaSecond[x] = tap.second;
-        taps.chromaFirst[x] = (tap.first / 2) * frame.chromaStep;
-        taps.chromaSecond[x] = (tap.second / 2) * frame.chromaStep;
-        taps.weight[x] = tap.weight;
+        taps.luma[x] = tap.first;
+        taps.chroma[x] = tap.first / 2;
+        taps.lumaWeight[x] = tap.weight;
+        taps.chromaWeight[x] = tap.second / 2 == tap.first / 2 ? 0 : tap.weight;
     }
     return taps;
 }
 
-void blendColumns(const std::int32_t* row, const std::vector<std::int32_t>& first,
-                  const std::vector<std::int32_t>& second, const std::vector<std::int32_t>& weight,
-                  std::int32_t* out) {
-    const int count = static_cast<int>(weight.size());
+void blendLumaColumns(const std::uint32_t* paired, const ColumnTaps& taps, std::int32_t* out) {
+    const int count = static_cast<int>(taps.luma.size());
     for (int x = 0; x < count; ++x) {
-        out[x] = row[first[x]] * (kWhole - weight[x]) + row[second[x]] * weight[x];
+        const std::uint32_t pair = paired[taps.luma[x]];
+        const auto weight = static_cast<std::uint32_t>(taps.lumaWeight[x]);
+        out[x] =
+            static_cast<std::int32_t>((pair & 0xffffu) * (kWhole - weight) + (pair >> 16) * weight);
+    }
+}
+
+void blendChromaColumns(const std::uint64_t* paired, const ColumnTaps& taps, std::int32_t* blue,
+                        std::int32_t* red) {
+    const int count = static_cast<int>(taps.chroma.size());
+    for (int x = 0; x < count; ++x) {
+        const std::uint64_t pairs = paired[taps.chroma[x]];
+        const auto weight = static_cast<std::uint64_t>(taps.chromaWeight[x]);
+        blue[x] = static_cast<std::int32_t>((pairs & 0xffffu) * (kWhole - weight) +
+                                            (pairs >> 16 & 0xffffu) * weight);
+        red[x] = static_cast<std::int32_t>((pairs >> 32 & 0xffffu) * (kWhole - weight) +
+                                           (pairs >> 48) * weight);
     }
 }
 
@@ -134,8 +172,11 @@ std::uint32_t level(float value) {
 }
 
 // Signed samples, which the vector units convert to floating point.
-void convertRow(const std::int32_t* luma, const std::int32_t* blue, const std::int32_t* red,
-                int count, const RgbFactors& f, std::uint32_t* out) {
+// Inlined into each build of the kernel, so that it takes that build's
+// vector width rather than the plain one.
+[[gnu::always_inline]] inline void convertRow(const std::int32_t* luma, const std::int32_t* blue,
+                                              const std::int32_t* red, int count,
+                                              const RgbFactors& f, std::uint32_t* out) {
     for (int x = 0; x < count; ++x) {
         const float y = static_cast<float>(luma[x]) * f.luma - f.lumaOffset;
         const float cb = static_cast<float>(blue[x]) * f.chroma - f.chromaOffset;
@@ -161,12 +202,13 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
     const int chromaWidth = (frame.width + 1) / 2;
     const bool interleaved = frame.chromaStep != 1;
     const ColumnTaps columns = columnTapsFor(frame, place.width);
-    // The chroma rows blended hold the blue differences first, then the red
-    // ones where the planes are separate; interleaved, the row as it is.
-    const int redStart = interleaved ? 1 : chromaWidth;
     const RgbFactors factors(matrix);
-    std::vector<std::int32_t> lumaRow(frame.width);
-    std::vector<std::int32_t> chromaRow(2 * chromaWidth);
+    // Blended rows with room for the copies past their last samples.
+    std::vector<std::uint16_t> lumaRow(frame.width + 1);
+    std::vector<std::uint16_t> blueRow(chromaWidth + 1);
+    std::vector<std::uint16_t> redRow(chromaWidth + 1);
+    std::vector<std::uint32_t> lumaPairs(frame.width);
+    std::vector<std::uint64_t> chromaPairs(chromaWidth);
     std::vector<std::int32_t> luma(place.width);
     std::vector<std::int32_t> blue(place.width);
     std::vector<std::int32_t> red(place.width);
@@ -178,23 +220,23 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
         blendRows(frame.luma + tap.first * frame.lumaRowBytes,
                   frame.luma + tap.second * frame.lumaRowBytes, tap.weight, frame.width,
                   lumaRow.data());
+        lumaRow[frame.width] = lumaRow[frame.width - 1];
         const std::ptrdiff_t upper = (tap.first / 2) * frame.chromaRowBytes;
         const std::ptrdiff_t lower = (tap.second / 2) * frame.chromaRowBytes;
         if (interleaved) {
-            blendRows(frame.blue + upper, frame.blue + lower, tap.weight, 2 * chromaWidth,
-                      chromaRow.data());
+            blendInterleavedRows(frame.blue + upper, frame.blue + lower, tap.weight, chromaWidth,
+                                 blueRow.data(), redRow.data());
         } else {
             blendRows(frame.blue + upper, frame.blue + lower, tap.weight, chromaWidth,
-                      chromaRow.data());
-            blendRows(frame.red + upper, frame.red + lower, tap.weight, chromaWidth,
-                      chromaRow.data() + chromaWidth);
+                      blueRow.data());
+            blendRows(frame.red + upper, frame.red + lower, tap.weight, chromaWidth, redRow.data());
         }
-        blendColumns(lumaRow.data(), columns.lumaFirst, columns.lumaSecond, columns.weight,
-                     luma.data());
-        blendColumns(chromaRow.data(), columns.chromaFirst, columns.chromaSecond, columns.weight,
-                     blue.data());
-        blendColumns(chromaRow.data() + redStart, columns.chromaFirst, columns.chromaSecond,
-                     columns.weight, red.data());
+        blueRow[chromaWidth] = blueRow[chromaWidth - 1];
+        redRow[chromaWidth] = redRow[chromaWidth - 1];
+        pairLuma(lumaRow.data(), frame.width, lumaPairs.data());
+        pairChroma(blueRow.data(), redRow.data(), chromaWidth, chromaPairs.data());
+        blendLumaColumns(lumaPairs.data(), columns, luma.data());
+        blendChromaColumns(chromaPairs.data(), columns, blue.data(), red.data());
         std::uint32_t* row = rowOf(picture, place.y + y);
         fillBlack(row, 0, place.x);
         convertRow(luma.data(), blue.data(), red.data(), place.width, factors, row + place.x);
