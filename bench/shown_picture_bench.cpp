@@ -13,6 +13,7 @@
 #include "source/frame.h"
 #include "source/internal/sample_frame.h"
 #include "source/internal/shown_placement.h"
+#include "source/internal/yuv420_frame_view.h"
 #include "source/internal/yuv420_picture.h"
 
 namespace {
@@ -75,23 +76,8 @@ void BM_Converter(benchmark::State& state, GstVideoFormat format, int width, int
 void BM_Kernel(benchmark::State& state, GstVideoFormat format, int width, int height) {
     DecodedFrame decoded(format, width, height);
     ShownPicture shown;
-    const bool interleaved = format == GST_VIDEO_FORMAT_NV12;
-    const auto* blue =
-        static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&decoded.frame, 1));
-    const frame_source::Yuv420Frame frame{
-        width,
-        height,
-        static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&decoded.frame, 0)),
-        GST_VIDEO_FRAME_PLANE_STRIDE(&decoded.frame, 0),
-        blue,
-        interleaved
-            ? blue + 1
-            : static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&decoded.frame, 2)),
-        GST_VIDEO_FRAME_PLANE_STRIDE(&decoded.frame, 1),
-        interleaved ? 2 : 1};
-    const frame_source::BgraPicture picture{
-        static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&shown.frame, 0)), kShownWidth,
-        kShownHeight, GST_VIDEO_FRAME_PLANE_STRIDE(&shown.frame, 0)};
+    const frame_source::Yuv420Frame frame = frame_source::yuv420Of(decoded.frame);
+    const frame_source::BgraPicture picture = frame_source::bgraOf(shown.frame);
     const frame_source::Placement place = frame_source::placeInShown(width, height);
     for (auto _ : state) {
         frame_source::drawYuv420(frame, {0.2126, 0.0722, false}, place, picture);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "source/internal/shown_placement.h"
+#include "source/internal/yuv420_frame_view.h"
 #include "source/internal/yuv420_picture.h"
 
 namespace frame_source {
@@ -103,26 +104,6 @@ bool isDrawnByKernel(const GstVideoInfo& info, YuvMatrix* matrix) {
     }
     matrix->fullRange = info.colorimetry.range != GST_VIDEO_COLOR_RANGE_16_235;
     return true;
-}
-
-Yuv420Frame yuv420Of(const GstVideoFrame& frame) {
-    const bool interleaved = GST_VIDEO_FRAME_N_PLANES(&frame) == 2;
-    const auto* blue = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 1));
-    return {GST_VIDEO_FRAME_WIDTH(&frame),
-            GST_VIDEO_FRAME_HEIGHT(&frame),
-            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
-            blue,
-            interleaved ? blue + 1
-                        : static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 2)),
-            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1),
-            interleaved ? 2 : 1};
-}
-
-BgraPicture bgraOf(GstVideoFrame& frame) {
-    return {static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-            GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
 }
 
 // The decoder's frame, and its shown picture: a picture made from it, or

@@ -15,6 +15,7 @@
 #include "source/frame.h"
 #include "source/internal/sample_frame.h"
 #include "source/internal/shown_placement.h"
+#include "source/internal/yuv420_frame_view.h"
 
 namespace {
 
@@ -109,20 +110,9 @@ TEST_P(Yuv420PictureTest, MatchesTheConverterWithinRounding) {
     double kr = 0;
     double kb = 0;
     ASSERT_TRUE(gst_video_color_matrix_get_Kr_Kb(info.colorimetry.matrix, &kr, &kb));
-    const bool interleaved = c.format == GST_VIDEO_FORMAT_NV12;
-    const auto* blue = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 1));
-    const frame_source::Yuv420Frame frame{
-        c.width,
-        c.height,
-        static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0)),
-        GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0),
-        blue,
-        interleaved ? blue + 1
-                    : static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 2)),
-        GST_VIDEO_FRAME_PLANE_STRIDE(&source, 1),
-        interleaved ? 2 : 1};
     std::vector<std::uint8_t> drawn(kShownWidth * kShownHeight * 4, 0x55);
-    frame_source::drawYuv420(frame, {kr, kb, c.range == GST_VIDEO_COLOR_RANGE_0_255},
+    frame_source::drawYuv420(frame_source::yuv420Of(source),
+                             {kr, kb, c.range == GST_VIDEO_COLOR_RANGE_0_255},
                              frame_source::placeInShown(c.width, c.height),
                              {drawn.data(), kShownWidth, kShownHeight, kShownWidth * 4});
     gst_video_frame_unmap(&source);
