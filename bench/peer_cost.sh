@@ -4,8 +4,10 @@
 # over HTTP and an HD camera's 1920x1080 H.264 over RTSP, each at 25 frames
 # a second. Motion saves only the first picture of each event
 # (`picture_output first`), as brelk saves one per cooldown: the same work.
-# On each camera the three run in turn, each on its own, the order turning
-# every round, so that the host's load falls on all alike; for each run it
+# Beside them GStreamer decodes each camera alone, its decoder set as
+# brelk's: the floor of any program that decodes every frame. On each
+# camera the four run in turn, each on its own, the order turning every
+# round, so that the host's load falls on all alike; for each run it
 # prints each thread's share of one core, the whole process's share and its
 # resident memory.
 # bench/peer_cost.sh BUILD-FOLDER [SECONDS] [ROUNDS]; the folder holds a
@@ -77,6 +79,7 @@ CONF
 brelk_threads='tid == pid ? "user interface" : (name ~ /:/ ? "camera" : "rest")'
 watch_threads='tid == pid ? "analysis" : (name ~ /:/ ? "camera" : "rest")'
 motion_threads='name ~ /^ml/ ? "detection" : (name ~ /^nc/ ? "camera reading" : "rest")'
+decoding_threads='name ~ /:/ ? "camera" : "rest"'
 
 # wait_for_child PARENT NAME: the pid of PARENT's child process NAME.
 wait_for_child() {
@@ -158,26 +161,44 @@ run_motion() {
     wait "$pid" || true
 }
 
-# compare CAMERA-TITLE URI WIDTH HEIGHT
+# run_decoding CAMERA-TITLE ROUND PIPELINE...: the camera's frames decoded
+# by GStreamer and dropped, the decoder set as brelk sets it for a camera:
+# what no program that looks at every frame can do without.
+run_decoding() {
+    local title="$1" round="$2"
+    shift 2
+    gst-launch-1.0 -q "$@" ! fakesink sync=false >"$scratch/decoding.log" 2>&1 &
+    local pid=$!
+    measure "GStreamer decoding alone on the $title camera, round $round: no analysis" "$pid" \
+        "$decoding_threads"
+    kill "$pid"
+    wait "$pid" || true
+}
+
+# compare CAMERA-TITLE URI WIDTH HEIGHT DECODING-PIPELINE...
 compare() {
+    local title="$1" uri="$2" width="$3" height="$4"
+    shift 4
     echo
-    echo "camera: $1, $2, $3x$4 at 25 frames a second; $seconds s a run after $settle_seconds s"
+    echo "camera: $title, $uri, ${width}x$height at 25 frames a second; $seconds s a run after $settle_seconds s"
     local round turn
-    local order=(brelk watch motion)
+    local order=(brelk watch motion decoding)
     for round in $(seq 1 "$rounds"); do
-        for turn in 0 1 2; do
-            case "${order[$(((round - 1 + turn) % 3))]}" in
-                brelk) run_brelk "$1" "$round" "$2" ;;
-                watch) run_watch "$1" "$round" "$2" ;;
-                motion) run_motion "$1" "$round" "$2" "$3" "$4" ;;
+        for turn in 0 1 2 3; do
+            case "${order[$(((round - 1 + turn) % 4))]}" in
+                brelk) run_brelk "$title" "$round" "$uri" ;;
+                watch) run_watch "$title" "$round" "$uri" ;;
+                motion) run_motion "$title" "$round" "$uri" "$width" "$height" ;;
+                decoding) run_decoding "$title" "$round" "$@" ;;
             esac
         done
     done
 }
 
 echo "processor: $(processor_name)"
-compare "MJPEG" "$mjpeg_uri" 640 480
-compare "H.264" "$rtsp_uri" 1920 1080
+compare "MJPEG" "$mjpeg_uri" 640 480 souphttpsrc "location=$mjpeg_uri" ! multipartdemux ! jpegdec
+compare "H.264" "$rtsp_uri" 1920 1080 rtspsrc "location=$rtsp_uri" protocols=tcp ! rtph264depay \
+    ! h264parse ! avdec_h264 max-threads=1 thread-type=slice
 
 # Each program's rounds on each camera, and its ratio to Motion's median.
 echo
