@@ -107,18 +107,6 @@ std::error_code writeBmp(const std::uint8_t* topRow, int width, int height, std:
 
 }  // namespace
 
-std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
-                             int height, std::ptrdiff_t rowBytes) {
-    return writeBmp(topRow, width, height, rowBytes, [fileName](const auto& bytes) {
-        return replaceFile(AT_FDCWD, fileName, bytes);
-    });
-}
-
-std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
-                                int height, std::ptrdiff_t rowBytes) {
-    return writeNewBmpFileAt(AT_FDCWD, fileName, topRow, width, height, rowBytes);
-}
-
 std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
                                   int width, int height, std::ptrdiff_t rowBytes) {
     return writeBmp(topRow, width, height, rowBytes, [folder, fileName](const auto& bytes) {

@@ -15,24 +15,14 @@ namespace platform {
 
 // Writes a picture of 32-bit pixels (blue, green, red, unused; top row first,
 // rows `rowBytes` apart) as a 24-bit bottom-up BMP file under `fileName`,
-// whatever its ending. An existing file of that name is replaced in one step:
-// the bytes go to a temporary file beside it, which is then renamed over it.
-// On failure the file system is left as it was.
-std::error_code writeBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
-                             int height, std::ptrdiff_t rowBytes);
-
-// The same picture file, but an existing file is never replaced: when
-// `fileName` is taken, also by a file that appears while the picture is
-// written, the result is std::errc::file_exists and that file stays as it
-// was, so that the caller can move on to another name. Nothing of the
-// picture is left behind when it fails, nor when the process ends while it
-// is written (see writeNewFile).
-std::error_code writeNewBmpFile(const char* fileName, const std::uint8_t* topRow, int width,
-                                int height, std::ptrdiff_t rowBytes);
-
-// writeNewBmpFile with a relative `fileName` taken in the folder open as
-// `folder` (AT_FDCWD for the working folder), as openat() takes them: the
-// picture lands in that folder whatever it is called by now.
+// whatever its ending, taken relative to the folder open as `folder`
+// (AT_FDCWD for the working folder), as openat() takes it: the picture
+// lands in that folder whatever it is called by now. An existing file is
+// never replaced: when `fileName` is taken, also by a file that appears
+// while the picture is written, the result is std::errc::file_exists and
+// that file stays as it was, so that the caller can move on to another
+// name. Nothing of the picture is left behind when it fails, nor when the
+// process ends while it is written (see writeNewFile).
 std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
                                   int width, int height, std::ptrdiff_t rowBytes);
 

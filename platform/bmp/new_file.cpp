@@ -123,29 +123,6 @@ int createTemporaryBeside(int folder, const char* fileName, std::string* tempora
     return -1;
 }
 
-// The bytes go to a temporary file first, so that no half-written file ever
-// carries the final name; `place` then gives it that name. The temporary
-// file stays only when the process ends in between.
-template <typename Place>
-std::error_code writeThenPlace(int folder, const char* fileName,
-                               const std::vector<std::uint8_t>& bytes, Place place) {
-    letFileSizeLimitFailWrites();
-    std::string temporary;
-    const int file = createTemporaryBeside(folder, fileName, &temporary);
-    if (file < 0) {
-        return lastError();
-    }
-    std::error_code error = writeAll(file, bytes);
-    if (::close(file) != 0 && !error) {
-        error = lastError();
-    }
-    if (!error) {
-        error = place(folder, temporary.c_str(), fileName);
-    }
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
-}
-
 // renameat2 is atomic where the file system has it; where it has not (NFS,
 // some FUSE file systems), a hard link gives the same guarantee, since
 // link() too fails when the name exists.
@@ -159,8 +136,26 @@ std::error_code placeWithoutReplacing(int folder, const char* temporary, const c
     return ::linkat(folder, temporary, folder, fileName, 0) == 0 ? std::error_code() : lastError();
 }
 
-std::error_code placeReplacing(int folder, const char* temporary, const char* fileName) {
-    return ::renameat(folder, temporary, folder, fileName) == 0 ? std::error_code() : lastError();
+// The bytes go to a temporary file first, so that no half-written file ever
+// carries the final name, which it is then given unless that is taken. The
+// temporary file stays only when the process ends in between.
+std::error_code writeThenPlace(int folder, const char* fileName,
+                               const std::vector<std::uint8_t>& bytes) {
+    letFileSizeLimitFailWrites();
+    std::string temporary;
+    const int file = createTemporaryBeside(folder, fileName, &temporary);
+    if (file < 0) {
+        return lastError();
+    }
+    std::error_code error = writeAll(file, bytes);
+    if (::close(file) != 0 && !error) {
+        error = lastError();
+    }
+    if (!error) {
+        error = placeWithoutReplacing(folder, temporary.c_str(), fileName);
+    }
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return error;
 }
 
 // Through /proc, which any process may do; AT_EMPTY_PATH, which needs a
@@ -207,13 +202,7 @@ std::error_code writeNewFileThroughNamedTemporary(int folder, const char* fileNa
     // Each time: a folder may be removed and made again, under the same
     // inode, and only this way leaves files behind.
     removeLeftoverTemporaryFiles(folder, directoryOf(fileName).c_str());
-    return writeThenPlace(folder, fileName, bytes, placeWithoutReplacing);
-}
-
-std::error_code replaceFile(int folder, const char* fileName,
-                            const std::vector<std::uint8_t>& bytes) {
-    removeLeftoverTemporaryFiles(folder, directoryOf(fileName).c_str());
-    return writeThenPlace(folder, fileName, bytes, placeReplacing);
+    return writeThenPlace(folder, fileName, bytes);
 }
 
 std::string temporaryNameFor(const std::string& fileName, long process, unsigned save) {

@@ -27,11 +27,6 @@ std::error_code writeNewFile(int folder, const char* fileName,
 std::error_code writeNewFileThroughNamedTemporary(int folder, const char* fileName,
                                                   const std::vector<std::uint8_t>& bytes);
 
-// Writes `bytes` to a named temporary file beside `fileName` and renames it
-// over `fileName`, replacing a file of that name in one step.
-std::error_code replaceFile(int folder, const char* fileName,
-                            const std::vector<std::uint8_t>& bytes);
-
 // The temporary file's name for `fileName`: it names this machine and the
 // process, so that the leftovers of an ended process are told apart from
 // the files of a process that still writes, also in a folder that several

@@ -1,5 +1,6 @@
 #include "platform/bmp/bmp_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/support/unprivileged.h"
@@ -38,12 +38,10 @@ std::vector<std::uint8_t> pictureBytes() {
     return bytes;
 }
 
-using BmpWriter = std::error_code (*)(const char*, const std::uint8_t*, int, int, std::ptrdiff_t);
-
-std::error_code writePicture(const QString& fileName, BmpWriter writer = platform::writeBmpFile) {
+std::error_code writePicture(const QString& fileName) {
     const std::vector<std::uint8_t> bytes = pictureBytes();
-    return writer(QFile::encodeName(fileName).constData(), bytes.data(), kWidth, kHeight,
-                  kWidth * 4);
+    return platform::writeNewBmpFileAt(AT_FDCWD, QFile::encodeName(fileName).constData(),
+                                       bytes.data(), kWidth, kHeight, kWidth * 4);
 }
 
 QByteArray contentOf(const QString& fileName) {
@@ -72,6 +70,7 @@ class BmpFileTest : public ::testing::Test {
 TEST_F(BmpFileTest, WritesA24BitBottomUpBitmapUnderAnyEnding) {
     ASSERT_FALSE(writePicture(target));
 
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{"xx1.jpg"});
     const QByteArray bytes = contentOf(target);
     const int rowBytes = 12;
     ASSERT_EQ(bytes.size(), 54 + rowBytes * kHeight);
@@ -99,34 +98,13 @@ TEST_F(BmpFileTest, WritesA24BitBottomUpBitmapUnderAnyEnding) {
     }
 }
 
-TEST_F(BmpFileTest, ReplacesAnExistingFileAndLeavesNothingElse) {
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older snapshot");
-    old.close();
-
-    ASSERT_FALSE(writePicture(target));
-
-    EXPECT_EQ(contentOf(target).left(2), "BM");
-    EXPECT_EQ(entriesOf(folder.path()), QStringList{"xx1.jpg"});
-}
-
-TEST_F(BmpFileTest, NewFileHasTheSameContentAndNothingBeside) {
-    const QString replaced = folder.filePath("xx2.jpg");
-    ASSERT_FALSE(writePicture(replaced));
-    ASSERT_FALSE(writePicture(target, platform::writeNewBmpFile));
-
-    EXPECT_EQ(contentOf(target), contentOf(replaced));
-    EXPECT_EQ(entriesOf(folder.path()), (QStringList{"xx1.jpg", "xx2.jpg"}));
-}
-
 TEST_F(BmpFileTest, NewFileNeverReplacesATakenName) {
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older snapshot");
     old.close();
 
-    EXPECT_EQ(writePicture(target, platform::writeNewBmpFile), std::errc::file_exists);
+    EXPECT_EQ(writePicture(target), std::errc::file_exists);
 
     EXPECT_EQ(contentOf(target), "an older snapshot");
     EXPECT_EQ(entriesOf(folder.path()), QStringList{"xx1.jpg"});
@@ -183,22 +161,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Replacing an existing file, or writing a new one beside it.
-struct WriteMode {
-    const char* name;
-    BmpWriter writer;
-    const char* fileName;
-};
-
-void PrintTo(const WriteMode& mode, std::ostream* os) {
-    *os << mode.name;
-}
-
-class FailedSaveTest : public BmpFileTest,
-                       public ::testing::WithParamInterface<std::tuple<FailureCase, WriteMode>> {};
+class FailedSaveTest : public BmpFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
-    const auto& [failure, mode] = GetParam();
+    const FailureCase& failure = GetParam();
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older snapshot");
@@ -206,11 +172,10 @@ TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
 
     const QString saveFolder = failure.prepare(folder.path());
     const QStringList before = entriesOf(folder.path());
-    const QString fileName = saveFolder + "/" + mode.fileName;
-    const bool error =
-        failure.byWorker
-            ? runAsWorker([&] { return writePicture(fileName, mode.writer) ? 1 : 0; }) == 1
-            : bool(writePicture(fileName, mode.writer));
+    const QString fileName = saveFolder + "/xx2.jpg";
+    const bool error = failure.byWorker
+                           ? runAsWorker([&] { return writePicture(fileName) ? 1 : 0; }) == 1
+                           : bool(writePicture(fileName));
     failure.undo();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -221,15 +186,10 @@ TEST_P(FailedSaveTest, LeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedSaveTest,
-    ::testing::Combine(
-        ::testing::Values(FailureCase{"MissingFolder", missingFolder, nothingToUndo},
-                          FailureCase{"FolderIsAFile", folderThatIsAFile, nothingToUndo},
-                          FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo, true},
-                          FailureCase{"FullDisk", fullDisk, undoFullDisk}),
-        ::testing::Values(WriteMode{"Replacing", platform::writeBmpFile, "xx1.jpg"},
-                          WriteMode{"New", platform::writeNewBmpFile, "xx2.jpg"})),
-    [](const ::testing::TestParamInfo<FailedSaveTest::ParamType>& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+    ::testing::Values(FailureCase{"MissingFolder", missingFolder, nothingToUndo},
+                      FailureCase{"FolderIsAFile", folderThatIsAFile, nothingToUndo},
+                      FailureCase{"ReadOnlyFolder", readOnlyFolder, nothingToUndo, true},
+                      FailureCase{"FullDisk", fullDisk, undoFullDisk}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
