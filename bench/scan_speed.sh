@@ -5,7 +5,9 @@
 # comparison only), the runs interleaved, and prints frames a second, times
 # real time and the ratio of the medians: first for brelk-scan on one
 # decoder (--segments 1), then for its segmented scan on all cores and on
-# two (taskset -c 0,1), each beside GStreamer's decoding on the same cores.
+# two (taskset -c 0,1), each beside GStreamer's decoding on the same cores,
+# and GStreamer's decoders side by side, one held to each core: the ceiling
+# of reading in segments.
 # bench/scan_speed.sh [RECORDING|hd] [ROUNDS]; BRELK_BUILD_FOLDER picks the
 # build folder (build-release).
 # Without RECORDING it takes vtest.avi, people walking past a fixed camera,
@@ -144,20 +146,43 @@ for ((round = 0; round < rounds; ++round)); do
         two_decode_times+=("$(seconds_of taskset -c 0,1 "${decode_only[@]}")")
     fi
 done
+# The ceiling of any reading in segments on GStreamer's decoders: one
+# decoder held to each core, each over the whole recording, all at once;
+# the time the recording's frames take at the rate they reach together.
+decoders_side_by_side() {
+    local cores core start end
+    cores="$(nproc)"
+    start=$(date +%s.%N)
+    for ((core = 0; core < cores; ++core)); do
+        taskset -c "$core" "${decode_only[@]}" >/dev/null &
+    done
+    wait
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" -v n="$cores" 'BEGIN { printf "%.4f\n", (e - s) / n }'
+}
+side_by_side_times=()
+for ((round = 0; round < rounds; ++round)); do
+    side_by_side_times+=("$(decoders_side_by_side)")
+done
 all_decode_median="$(printf '%s\n' "${all_decode_times[@]}" | median)"
 all_scan_median="$(printf '%s\n' "${all_scan_times[@]}" | median)"
 two_decode_median="$(printf '%s\n' "${two_decode_times[@]}" | median)"
 two_scan_median="$(printf '%s\n' "${two_scan_times[@]}" | median)"
 echo "segmented, medians of $rounds interleaved rounds:"
+side_by_side_median="$(printf '%s\n' "${side_by_side_times[@]}" | median)"
 report "GStreamer decoding, $(nproc) cores" "$all_decode_median"
+report "$(nproc) decoders, a core each" "$side_by_side_median"
 report "brelk-scan, $(nproc) cores" "$all_scan_median"
 report "GStreamer decoding, 2 cores" "$two_decode_median"
 report "brelk-scan, 2 cores" "$two_scan_median"
 awk -v d="$all_decode_median" -v s="$all_scan_median" -v f="$ffmpeg_median" \
     'BEGIN { printf "brelk-scan on %d cores: %.2f x as fast as GStreamer decoding (goal on 8: at least 3), %.2f x as fast as ffmpeg decoding (goal: above 1)\n", '"$(nproc)"', d / s, f / s }'
+awk -v d="$all_decode_median" -v s="$side_by_side_median" \
+    'BEGIN { printf "%d decoders side by side: %.2f x as fast as GStreamer decoding in one pipeline, the ceiling of reading in segments\n", '"$(nproc)"', d / s }'
 awk -v d="$two_decode_median" -v s="$two_scan_median" \
     'BEGIN { printf "brelk-scan on 2 cores: %.2f x as fast as GStreamer decoding (goal: at least 1.3)\n", d / s }'
 echo "all times, GStreamer decoding, $(nproc) cores: ${all_decode_times[*]}"
 echo "all times, brelk-scan, $(nproc) cores: ${all_scan_times[*]}"
+echo "all times, $(nproc) decoders side by side, per recording: ${side_by_side_times[*]}"
 echo "all times, GStreamer decoding, 2 cores: ${two_decode_times[*]}"
 echo "all times, brelk-scan, 2 cores: ${two_scan_times[*]}"
