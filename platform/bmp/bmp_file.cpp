@@ -1,7 +1,5 @@
 #include "platform/bmp/bmp_file.h"
 
-#include <fcntl.h>
-
 #include <limits>
 #include <vector>
 
@@ -95,23 +93,15 @@ std::vector<std::uint8_t> bmpBytes(const std::uint8_t* topRow, int width, int he
     return bytes;
 }
 
-template <typename Write>
-std::error_code writeBmp(const std::uint8_t* topRow, int width, int height, std::ptrdiff_t rowBytes,
-                         Write write) {
-    BmpSizes sizes{};
-    if (const std::error_code refused = sizesOf(width, height, &sizes)) {
-        return refused;
-    }
-    return write(bmpBytes(topRow, width, height, rowBytes, sizes));
-}
-
 }  // namespace
 
 std::error_code writeNewBmpFileAt(int folder, const char* fileName, const std::uint8_t* topRow,
                                   int width, int height, std::ptrdiff_t rowBytes) {
-    return writeBmp(topRow, width, height, rowBytes, [folder, fileName](const auto& bytes) {
-        return writeNewFile(folder, fileName, bytes);
-    });
+    BmpSizes sizes{};
+    if (const std::error_code refused = sizesOf(width, height, &sizes)) {
+        return refused;
+    }
+    return writeNewFile(folder, fileName, bmpBytes(topRow, width, height, rowBytes, sizes));
 }
 
 }  // namespace platform

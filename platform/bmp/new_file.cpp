@@ -136,28 +136,6 @@ std::error_code placeWithoutReplacing(int folder, const char* temporary, const c
     return ::linkat(folder, temporary, folder, fileName, 0) == 0 ? std::error_code() : lastError();
 }
 
-// The bytes go to a temporary file first, so that no half-written file ever
-// carries the final name, which it is then given unless that is taken. The
-// temporary file stays only when the process ends in between.
-std::error_code writeThenPlace(int folder, const char* fileName,
-                               const std::vector<std::uint8_t>& bytes) {
-    letFileSizeLimitFailWrites();
-    std::string temporary;
-    const int file = createTemporaryBeside(folder, fileName, &temporary);
-    if (file < 0) {
-        return lastError();
-    }
-    std::error_code error = writeAll(file, bytes);
-    if (::close(file) != 0 && !error) {
-        error = lastError();
-    }
-    if (!error) {
-        error = placeWithoutReplacing(folder, temporary.c_str(), fileName);
-    }
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
-}
-
 // Through /proc, which any process may do; AT_EMPTY_PATH, which needs a
 // capability, only where /proc is not mounted.
 std::error_code linkUnnamed(int file, int folder, const char* fileName) {
@@ -202,7 +180,24 @@ std::error_code writeNewFileThroughNamedTemporary(int folder, const char* fileNa
     // Each time: a folder may be removed and made again, under the same
     // inode, and only this way leaves files behind.
     removeLeftoverTemporaryFiles(folder, directoryOf(fileName).c_str());
-    return writeThenPlace(folder, fileName, bytes);
+    letFileSizeLimitFailWrites();
+    // The bytes go to a temporary file first, so that no half-written file
+    // ever carries the final name, which it is then given unless that is
+    // taken. The temporary file stays only when the process ends in between.
+    std::string temporary;
+    const int file = createTemporaryBeside(folder, fileName, &temporary);
+    if (file < 0) {
+        return lastError();
+    }
+    std::error_code error = writeAll(file, bytes);
+    if (::close(file) != 0 && !error) {
+        error = lastError();
+    }
+    if (!error) {
+        error = placeWithoutReplacing(folder, temporary.c_str(), fileName);
+    }
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return error;
 }
 
 std::string temporaryNameFor(const std::string& fileName, long process, unsigned save) {
