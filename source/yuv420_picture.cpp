@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // Built once for each instruction set the build lists, as the analysis
@@ -58,40 +59,23 @@ void blendRows(const std::uint8_t* upper, const std::uint8_t* lower, int weight,
     }
 }
 
-// Interleaved colour differences, blended and parted into their kinds.
-void blendInterleavedRows(const std::uint8_t* upper, const std::uint8_t* lower, int weight,
-                          int count, std::uint16_t* blue, std::uint16_t* red) {
+// Separate colour-difference rows blended into one row of pairs, blue before
+// red, as interleaved chroma holds them.
+void blendSeparateRows(const std::uint8_t* upperBlue, const std::uint8_t* lowerBlue,
+                       const std::uint8_t* upperRed, const std::uint8_t* lowerRed, int weight,
+                       int count, std::uint16_t* pairs) {
     for (int i = 0; i < count; ++i) {
-        blue[i] =
-            static_cast<std::uint16_t>(upper[2 * i] * (kWhole - weight) + lower[2 * i] * weight);
-        red[i] = static_cast<std::uint16_t>(upper[2 * i + 1] * (kWhole - weight) +
-                                            lower[2 * i + 1] * weight);
+        pairs[2 * i] =
+            static_cast<std::uint16_t>(upperBlue[i] * (kWhole - weight) + lowerBlue[i] * weight);
+        pairs[2 * i + 1] =
+            static_cast<std::uint16_t>(upperRed[i] * (kWhole - weight) + lowerRed[i] * weight);
     }
 }
 
-// Each sample beside the one to its right, so that a column takes both of
-// its taps in one load; `samples` holds one sample past the last, its copy.
-void pairLuma(const std::uint16_t* samples, int count, std::uint32_t* out) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = samples[i] | static_cast<std::uint32_t>(samples[i + 1]) << 16;
-    }
-}
-
-// Both colour differences of a chroma sample and of the one to its right,
-// each row with one sample past the last.
-void pairChroma(const std::uint16_t* blue, const std::uint16_t* red, int count,
-                std::uint64_t* out) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = blue[i] | static_cast<std::uint64_t>(blue[i + 1]) << 16 |
-                 static_cast<std::uint64_t>(red[i]) << 32 |
-                 static_cast<std::uint64_t>(red[i + 1]) << 48;
-    }
-}
-
-// Where each placed column takes its samples from: its first luma and
-// chroma samples, each with its right neighbour, and the weights of those
-// neighbours; a column whose taps share a chroma sample gives the
-// neighbour no weight.
+// Where each placed column takes its samples from: its first luma sample
+// and its first chroma pair, each taken with the one to its right in one
+// load, and the weights of those neighbours; a column whose taps share a
+// chroma sample gives the neighbour no weight.
 struct ColumnTaps {
     explicit ColumnTaps(int count)
         : luma(count), chroma(count), lumaWeight(count), chromaWeight(count) {}
@@ -106,33 +90,38 @@ ColumnTaps columnTapsFor(const Yuv420Frame& frame, int placedWidth) {
     for (int x = 0; x < placedWidth; ++x) {
         const Tap tap = columnTapFor(x, placedWidth, frame.width);
         taps.luma[x] = tap.first;
-        taps.chroma[x] = tap.first / 2;
+        taps.chroma[x] = 2 * (tap.first / 2);
         taps.lumaWeight[x] = tap.weight;
         taps.chromaWeight[x] = tap.second / 2 == tap.first / 2 ? 0 : tap.weight;
     }
     return taps;
 }
 
-void blendLumaColumns(const std::uint32_t* paired, const ColumnTaps& taps, std::int32_t* out) {
+// `row` holds one sample past its last, a copy of it.
+void blendLumaColumns(const std::uint16_t* row, const ColumnTaps& taps, std::int32_t* out) {
     const int count = static_cast<int>(taps.luma.size());
     for (int x = 0; x < count; ++x) {
-        const std::uint32_t pair = paired[taps.luma[x]];
+        std::uint32_t pair;
+        std::memcpy(&pair, row + taps.luma[x], sizeof pair);
         const auto weight = static_cast<std::uint32_t>(taps.lumaWeight[x]);
         out[x] =
             static_cast<std::int32_t>((pair & 0xffffu) * (kWhole - weight) + (pair >> 16) * weight);
     }
 }
 
-void blendChromaColumns(const std::uint64_t* paired, const ColumnTaps& taps, std::int32_t* blue,
+// `pairs` holds blue and red of each chroma sample side by side, and one
+// pair past its last, a copy of it.
+void blendChromaColumns(const std::uint16_t* pairs, const ColumnTaps& taps, std::int32_t* blue,
                         std::int32_t* red) {
     const int count = static_cast<int>(taps.chroma.size());
     for (int x = 0; x < count; ++x) {
-        const std::uint64_t pairs = paired[taps.chroma[x]];
+        std::uint64_t two;
+        std::memcpy(&two, pairs + taps.chroma[x], sizeof two);
         const auto weight = static_cast<std::uint64_t>(taps.chromaWeight[x]);
-        blue[x] = static_cast<std::int32_t>((pairs & 0xffffu) * (kWhole - weight) +
-                                            (pairs >> 16 & 0xffffu) * weight);
-        red[x] = static_cast<std::int32_t>((pairs >> 32 & 0xffffu) * (kWhole - weight) +
-                                           (pairs >> 48) * weight);
+        blue[x] = static_cast<std::int32_t>((two & 0xffffu) * (kWhole - weight) +
+                                            (two >> 32 & 0xffffu) * weight);
+        red[x] = static_cast<std::int32_t>((two >> 16 & 0xffffu) * (kWhole - weight) +
+                                           (two >> 48) * weight);
     }
 }
 
@@ -205,10 +194,7 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
     const RgbFactors factors(matrix);
     // Blended rows with room for the copies past their last samples.
     std::vector<std::uint16_t> lumaRow(frame.width + 1);
-    std::vector<std::uint16_t> blueRow(chromaWidth + 1);
-    std::vector<std::uint16_t> redRow(chromaWidth + 1);
-    std::vector<std::uint32_t> lumaPairs(frame.width);
-    std::vector<std::uint64_t> chromaPairs(chromaWidth);
+    std::vector<std::uint16_t> chromaRow(2 * (chromaWidth + 1));
     std::vector<std::int32_t> luma(place.width);
     std::vector<std::int32_t> blue(place.width);
     std::vector<std::int32_t> red(place.width);
@@ -224,19 +210,16 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
         const std::ptrdiff_t upper = (tap.first / 2) * frame.chromaRowBytes;
         const std::ptrdiff_t lower = (tap.second / 2) * frame.chromaRowBytes;
         if (interleaved) {
-            blendInterleavedRows(frame.blue + upper, frame.blue + lower, tap.weight, chromaWidth,
-                                 blueRow.data(), redRow.data());
+            blendRows(frame.blue + upper, frame.blue + lower, tap.weight, 2 * chromaWidth,
+                      chromaRow.data());
         } else {
-            blendRows(frame.blue + upper, frame.blue + lower, tap.weight, chromaWidth,
-                      blueRow.data());
-            blendRows(frame.red + upper, frame.red + lower, tap.weight, chromaWidth, redRow.data());
+            blendSeparateRows(frame.blue + upper, frame.blue + lower, frame.red + upper,
+                              frame.red + lower, tap.weight, chromaWidth, chromaRow.data());
         }
-        blueRow[chromaWidth] = blueRow[chromaWidth - 1];
-        redRow[chromaWidth] = redRow[chromaWidth - 1];
-        pairLuma(lumaRow.data(), frame.width, lumaPairs.data());
-        pairChroma(blueRow.data(), redRow.data(), chromaWidth, chromaPairs.data());
-        blendLumaColumns(lumaPairs.data(), columns, luma.data());
-        blendChromaColumns(chromaPairs.data(), columns, blue.data(), red.data());
+        chromaRow[2 * chromaWidth] = chromaRow[2 * chromaWidth - 2];
+        chromaRow[2 * chromaWidth + 1] = chromaRow[2 * chromaWidth - 1];
+        blendLumaColumns(lumaRow.data(), columns, luma.data());
+        blendChromaColumns(chromaRow.data(), columns, blue.data(), red.data());
         std::uint32_t* row = rowOf(picture, place.y + y);
         fillBlack(row, 0, place.x);
         convertRow(luma.data(), blue.data(), red.data(), place.width, factors, row + place.x);
