@@ -92,9 +92,8 @@ bool convert(GstVideoConverter* converter, const GstVideoInfo& from, GstBuffer* 
                       });
 }
 
-// The frames whose shown picture, where it is scaled, the library's own
-// kernel draws faster than the converter: progressive 8-bit 4:2:0 of a
-// known YUV matrix.
+// The frames whose shown picture the library's own kernel draws faster
+// than the converter: progressive 8-bit 4:2:0 of a known YUV matrix.
 bool isDrawnByKernel(const GstVideoInfo& info, YuvMatrix* matrix) {
     const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
     if ((format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_NV12) ||
@@ -229,12 +228,8 @@ bool makeShown(ShownPictureMaker& maker, const GstVideoInfo& info, GstBuffer* de
     const GstVideoInfo to = pictureInfo(info, kShownWidth, kShownHeight);
     const PixelSize square = squareSizeOf(info);
     const Placement place = placeInShown(square.width, square.height);
-    // Unscaled, the converter's direct path is as fast as the kernel with
-    // AVX-512 and faster with AVX2 alone.
-    const bool scaled =
-        GST_VIDEO_INFO_WIDTH(&info) != place.width || GST_VIDEO_INFO_HEIGHT(&info) != place.height;
     YuvMatrix matrix{};
-    if (scaled && isDrawnByKernel(info, &matrix)) {
+    if (isDrawnByKernel(info, &matrix)) {
         return drawMapped(info, decoded, to, picture, shown,
                           [&](GstVideoFrame* source, GstVideoFrame* target) {
                               drawYuv420(yuv420Of(*source), matrix, place, bgraOf(*target));

@@ -160,6 +160,13 @@ std::uint32_t level(float value) {
     return static_cast<std::uint32_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
 }
 
+[[gnu::always_inline]] inline std::uint32_t pixelOf(float y, float cb, float cr,
+                                                    const RgbFactors& f) {
+    return kOpaqueBlack | level(y + f.redFromRed * cr) << 16 |
+           level(y - f.greenFromBlue * cb - f.greenFromRed * cr) << 8 |
+           level(y + f.blueFromBlue * cb);
+}
+
 // Signed samples, which the vector units convert to floating point.
 // Inlined into each build of the kernel, so that it takes that build's
 // vector width rather than the plain one.
@@ -170,9 +177,39 @@ std::uint32_t level(float value) {
         const float y = static_cast<float>(luma[x]) * f.luma - f.lumaOffset;
         const float cb = static_cast<float>(blue[x]) * f.chroma - f.chromaOffset;
         const float cr = static_cast<float>(red[x]) * f.chroma - f.chromaOffset;
-        out[x] = kOpaqueBlack | level(y + f.redFromRed * cr) << 16 |
-                 level(y - f.greenFromBlue * cb - f.greenFromRed * cr) << 8 |
-                 level(y + f.blueFromBlue * cb);
+        out[x] = pixelOf(y, cb, cr, f);
+    }
+}
+
+// A row not scaled: every tap falls on a sample, so each pair of pixels is
+// converted from its own luma and the chroma sample that covers both. The
+// samples are scaled as two blends by a whole weight would, by a power of
+// two, which floating point multiplies exactly: the pixels are those of the
+// blending path.
+template <int kChromaStep>
+[[gnu::always_inline]] inline void convertUnscaledRow(const std::uint8_t* luma,
+                                                      const std::uint8_t* blue,
+                                                      const std::uint8_t* red, int count,
+                                                      const RgbFactors& f, std::uint32_t* out) {
+    const float lumaPerLevel = f.luma * (kWhole * kWhole);
+    const float chromaPerLevel = f.chroma * (kWhole * kWhole);
+    const auto lumaAt = [&](int x) {
+        return static_cast<float>(luma[x]) * lumaPerLevel - f.lumaOffset;
+    };
+    const auto blueAt = [&](int c) {
+        return static_cast<float>(blue[c * kChromaStep]) * chromaPerLevel - f.chromaOffset;
+    };
+    const auto redAt = [&](int c) {
+        return static_cast<float>(red[c * kChromaStep]) * chromaPerLevel - f.chromaOffset;
+    };
+    for (int c = 0; c < count / 2; ++c) {
+        const float cb = blueAt(c);
+        const float cr = redAt(c);
+        out[2 * c] = pixelOf(lumaAt(2 * c), cb, cr, f);
+        out[2 * c + 1] = pixelOf(lumaAt(2 * c + 1), cb, cr, f);
+    }
+    if (count % 2 != 0) {
+        out[count - 1] = pixelOf(lumaAt(count - 1), blueAt(count / 2), redAt(count / 2), f);
     }
 }
 
@@ -184,23 +221,26 @@ void fillBlack(std::uint32_t* row, int from, int to) {
     std::fill(row + from, row + to, kOpaqueBlack);
 }
 
-}  // namespace
+// Row `y` of the placed rectangle, black beside it.
+std::uint32_t* placedRow(const BgraPicture& picture, const Placement& place, int y) {
+    std::uint32_t* row = rowOf(picture, place.y + y);
+    fillBlack(row, 0, place.x);
+    fillBlack(row, place.x + place.width, picture.width);
+    return row + place.x;
+}
 
-BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& matrix,
-                                     const Placement& place, const BgraPicture& picture) {
+[[gnu::always_inline]] inline void drawScaledRows(const Yuv420Frame& frame,
+                                                  const RgbFactors& factors, const Placement& place,
+                                                  const BgraPicture& picture) {
     const int chromaWidth = (frame.width + 1) / 2;
     const bool interleaved = frame.chromaStep != 1;
     const ColumnTaps columns = columnTapsFor(frame, place.width);
-    const RgbFactors factors(matrix);
     // Blended rows with room for the copies past their last samples.
     std::vector<std::uint16_t> lumaRow(frame.width + 1);
     std::vector<std::uint16_t> chromaRow(2 * (chromaWidth + 1));
     std::vector<std::int32_t> luma(place.width);
     std::vector<std::int32_t> blue(place.width);
     std::vector<std::int32_t> red(place.width);
-    for (int y = 0; y < place.y; ++y) {
-        fillBlack(rowOf(picture, y), 0, picture.width);
-    }
     for (int y = 0; y < place.height; ++y) {
         const Tap tap = rowTapFor(y, place.height, frame.height);
         blendRows(frame.luma + tap.first * frame.lumaRowBytes,
@@ -220,10 +260,41 @@ BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& 
         chromaRow[2 * chromaWidth + 1] = chromaRow[2 * chromaWidth - 1];
         blendLumaColumns(lumaRow.data(), columns, luma.data());
         blendChromaColumns(chromaRow.data(), columns, blue.data(), red.data());
-        std::uint32_t* row = rowOf(picture, place.y + y);
-        fillBlack(row, 0, place.x);
-        convertRow(luma.data(), blue.data(), red.data(), place.width, factors, row + place.x);
-        fillBlack(row, place.x + place.width, picture.width);
+        convertRow(luma.data(), blue.data(), red.data(), place.width, factors,
+                   placedRow(picture, place, y));
+    }
+}
+
+[[gnu::always_inline]] inline void drawUnscaledRows(const Yuv420Frame& frame,
+                                                    const RgbFactors& factors,
+                                                    const Placement& place,
+                                                    const BgraPicture& picture) {
+    for (int y = 0; y < place.height; ++y) {
+        const std::uint8_t* luma = frame.luma + y * frame.lumaRowBytes;
+        const std::ptrdiff_t chroma = (y / 2) * frame.chromaRowBytes;
+        std::uint32_t* row = placedRow(picture, place, y);
+        if (frame.chromaStep == 1) {
+            convertUnscaledRow<1>(luma, frame.blue + chroma, frame.red + chroma, place.width,
+                                  factors, row);
+        } else {
+            convertUnscaledRow<2>(luma, frame.blue + chroma, frame.red + chroma, place.width,
+                                  factors, row);
+        }
+    }
+}
+
+}  // namespace
+
+BRELK_PICTURE_KERNEL void drawYuv420(const Yuv420Frame& frame, const YuvMatrix& matrix,
+                                     const Placement& place, const BgraPicture& picture) {
+    const RgbFactors factors(matrix);
+    for (int y = 0; y < place.y; ++y) {
+        fillBlack(rowOf(picture, y), 0, picture.width);
+    }
+    if (place.width == frame.width && place.height == frame.height) {
+        drawUnscaledRows(frame, factors, place, picture);
+    } else {
+        drawScaledRows(frame, factors, place, picture);
     }
     for (int y = place.y + place.height; y < picture.height; ++y) {
         fillBlack(rowOf(picture, y), 0, picture.width);

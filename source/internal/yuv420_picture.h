@@ -4,7 +4,8 @@
 // 4:2:0 frame (I420's three planes, or NV12's luma and interleaved chroma),
 // made in one pass of plain loops: luma and chroma are scaled to the placed
 // rectangle first, bilinear over two taps, and only the placed pixels are
-// then converted to blue, green, red and 0xff. Free of GStreamer.
+// then converted to blue, green, red and 0xff; a frame the size of its
+// place is converted as it is. Free of GStreamer.
 
 #include <cstddef>
 #include <cstdint>
